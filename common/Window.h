@@ -1,0 +1,100 @@
+// A small base for the program's fixed-size windows and modal dialogs. Sizes
+// are given in twips (1440 to the inch) and scaled to the window's DPI here,
+// and only here; controls get the system's dialog font.
+#pragma once
+
+#include "common/Handle.h"
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+namespace dr {
+
+// Twips to pixels at `dpi` (1440 twips = 1 inch = `dpi` pixels).
+int TwipsToPixels(int twips, UINT dpi);
+
+struct ControlSpec {
+    int id = 0;
+    const wchar_t* className = L"STATIC"; // STATIC, BUTTON, EDIT, ...
+    std::wstring text;
+    DWORD style = 0; // WS_CHILD | WS_VISIBLE are always added
+    DWORD exStyle = 0;
+    int left = 0, top = 0, width = 0, height = 0; // twips
+};
+
+struct WindowSpec {
+    std::wstring caption;
+    int clientWidth = 0, clientHeight = 0; // twips
+    bool outerSize = false;                // the size is the whole window's, not the client area's
+    DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
+    DWORD exStyle = WS_EX_DLGMODALFRAME;
+    HMENU menu = nullptr;
+};
+
+class Window {
+  public:
+    Window() = default;
+    virtual ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    HWND hwnd() const { return hwnd_; }
+    UINT dpi() const { return dpi_; }
+    int Px(int twips) const { return TwipsToPixels(twips, dpi_); }
+
+    // Creates the window hidden, centred on `owner` (the screen when null),
+    // then calls OnCreate to add the controls.
+    bool Create(const WindowSpec& spec, HWND owner);
+    void Show(int how = SW_SHOW);
+    // Shows the created window modally over `owner` and returns when it is gone.
+    void ShowModal(HWND owner);
+    // Closes and destroys the window (no further messages reach it).
+    void Destroy();
+
+    HWND AddControl(const ControlSpec& spec);
+    HWND Control(int id) const { return ::GetDlgItem(hwnd_, id); }
+    std::wstring ControlText(int id) const;
+    void SetControlText(int id, const std::wstring& text);
+    // Repaints one control at once, without waiting for the event pump.
+    void RepaintControl(int id);
+
+    HFONT DialogFont() const { return static_cast<HFONT>(font_.get()); }
+
+  protected:
+    virtual LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    virtual void OnCreate() {}
+    virtual void OnCommand(int /*id*/, int /*code*/, HWND /*control*/) {}
+    // The title-bar close (and Alt+F4): destroys the window unless overridden.
+    virtual void OnClose() { Destroy(); }
+    virtual void OnDestroy() {}
+    virtual void OnDpiChanged() {}
+
+    LRESULT DefaultHandling(UINT message, WPARAM wParam, LPARAM lParam);
+
+  private:
+    static LRESULT CALLBACK Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    void MakeFont();
+    void Rescale();
+
+    struct Placed {
+        HWND hwnd;
+        ControlSpec spec;
+    };
+    HWND hwnd_ = nullptr;
+    UINT dpi_ = 96;
+    WindowSpec spec_;
+    std::vector<Placed> controls_;
+    GdiObject font_;
+};
+
+// A message box with an OK button only. `icon` is MB_ICONEXCLAMATION,
+// MB_ICONSTOP or 0.
+void ShowMessage(HWND owner, const std::wstring& text, const std::wstring& title, UINT icon);
+
+// The program's instance and its icon (resource id 1), for window classes.
+HINSTANCE AppInstance();
+HICON AppIcon(int size);
+
+} // namespace dr
