@@ -14,6 +14,6 @@ build_dir() {
 
 # use_prefix DIR: the Wine prefix of one build folder, created once.
 use_prefix() {
-  export WINEPREFIX="$1/wineprefix"
+  export WINEPREFIX="$(cd "$1" && pwd)/wineprefix"
   "$ROOT/scripts/wine-prefix" "$WINEPREFIX"
 }

@@ -1,0 +1,7 @@
+#include "help/HelpMenu.h"
+
+namespace dr {
+
+void ShowAboutBox() {}
+
+} // namespace dr

@@ -1,0 +1,7 @@
+#include "update/AutoUpdateCheck.h"
+
+namespace dr {
+
+void CheckForUpdate(bool, bool&) {}
+
+} // namespace dr
