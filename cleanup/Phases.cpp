@@ -1,24 +1,22 @@
-// Placeholder phases: the run reaches its end and the window closes.
+// A profile's visit: its own targets, its Firefox caches, then, at the
+// current user's profile, TEMP and TMP. BuildProfileList lives with the
+// profile walk, WriteTotals and EndRun with the end of the run.
 #include "cleanup/Phases.h"
+
+#include "cleanup/Firefox.h"
+#include "cleanup/ProfileWalk.h"
+#include "cleanup/SystemTemp.h"
 
 namespace dr {
 
-void BuildProfileList(RunContext& run) {
-    run.values.ProfileNames.clear();
-    run.state.TotalFileCount = 0;
-    run.state.TotalByteCount = 0;
-}
-
-void VisitProfile(RunContext&, const std::wstring&) {}
-
-void WriteTotals(RunContext&) {}
-
-void EndRun(RunContext& run) {
-    run.host.EnableQuit();
-    run.host.Wait(2);
-    if (!run.host.IsClosed()) {
-        run.host.ProgExit();
+void VisitProfile(RunContext& run, const std::wstring& profileName) {
+    if (IsVisited(run.values, profileName)) {
+        CleanUserTargets(run, profileName);
+        if (!run.values.FFNoDelete) {
+            CleanFirefoxCaches(run, profileName);
+        }
     }
+    CleanSystemTemp(run, profileName);
 }
 
 } // namespace dr
