@@ -144,6 +144,56 @@ void Window::RepaintControl(int id) {
     ::UpdateWindow(control);
 }
 
+void Window::RepaintAll() {
+    ::RedrawWindow(hwnd_, nullptr, nullptr,
+                   RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+}
+
+void Window::EnableControl(int id, bool enabled) { ::EnableWindow(Control(id), enabled); }
+
+bool Window::IsControlEnabled(int id) const { return ::IsWindowEnabled(Control(id)) != FALSE; }
+
+void Window::FocusControl(int id) {
+    HWND control = Control(id);
+    if (control != nullptr) {
+        ::SetFocus(control);
+    }
+}
+
+bool Window::IsChecked(int id) const {
+    return ::SendMessageW(Control(id), BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
+void Window::SetChecked(int id, bool checked) {
+    ::SendMessageW(Control(id), BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+}
+
+void Window::MoveCaretToEnd(int id) {
+    HWND control = Control(id);
+    const LPARAM end = ::GetWindowTextLengthW(control);
+    ::SendMessageW(control, EM_SETSEL, static_cast<WPARAM>(end), end);
+    ::SendMessageW(control, EM_SCROLLCARET, 0, 0);
+}
+
+void Window::SaveFocus() {
+    HWND focus = ::GetFocus();
+    if (focus != nullptr && ::IsChild(hwnd_, focus)) {
+        lastFocus_ = focus;
+    }
+}
+
+bool Window::RestoreFocus() {
+    HWND target = lastFocus_ != nullptr && ::IsChild(hwnd_, lastFocus_) ? lastFocus_ : nullptr;
+    if (target == nullptr && initialFocus_ != 0) {
+        target = Control(initialFocus_);
+    }
+    if (target == nullptr || !::IsWindowEnabled(target)) {
+        return false;
+    }
+    ::SetFocus(target);
+    return true;
+}
+
 void Window::Show(int how) {
     ::ShowWindow(hwnd_, how);
     ::UpdateWindow(hwnd_);
@@ -189,6 +239,17 @@ LRESULT Window::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CLOSE:
         OnClose();
         return 0;
+    case DM_GETDEFID:
+        // IsDialogMessage asks which button Enter presses.
+        return defaultButton_ != 0 ? MAKELRESULT(defaultButton_, DC_HASDEFID) : 0;
+    case WM_ACTIVATE:
+        // Keep the focus on a control across activations, as a dialog does.
+        if (LOWORD(wParam) == WA_INACTIVE) {
+            SaveFocus();
+        } else if (HIWORD(wParam) == 0 && RestoreFocus()) {
+            return 0;
+        }
+        break;
     case WM_SETCURSOR:
         if (ApplyAppPointer()) {
             return TRUE;

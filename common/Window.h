@@ -12,6 +12,9 @@
 
 namespace dr {
 
+// The application title: the caption of the program's windows.
+inline constexpr wchar_t kAppTitle[] = L"Dustraven";
+
 // Twips to pixels at `dpi` (1440 twips = 1 inch = `dpi` pixels).
 int TwipsToPixels(int twips, UINT dpi);
 
@@ -59,6 +62,22 @@ class Window {
     void SetControlText(int id, const std::wstring& text);
     // Repaints one control at once, without waiting for the event pump.
     void RepaintControl(int id);
+    // Repaints the whole window and its controls at once.
+    void RepaintAll();
+
+    void EnableControl(int id, bool enabled);
+    bool IsControlEnabled(int id) const;
+    void FocusControl(int id);
+    bool IsChecked(int id) const;
+    void SetChecked(int id, bool checked);
+    // Puts the caret of a text box after its last character and scrolls it there.
+    void MoveCaretToEnd(int id);
+
+    // The control that takes the focus when the window is first activated;
+    // later activations give it back to the control that had it last.
+    void SetInitialFocus(int id) { initialFocus_ = id; }
+    // The button that Enter presses unless another button has the focus.
+    void SetDefaultButton(int id) { defaultButton_ = id; }
 
     HFONT DialogFont() const { return static_cast<HFONT>(font_.get()); }
 
@@ -82,8 +101,14 @@ class Window {
         HWND hwnd;
         ControlSpec spec;
     };
+    void SaveFocus();
+    bool RestoreFocus();
+
     HWND hwnd_ = nullptr;
     UINT dpi_ = 96;
+    int initialFocus_ = 0;
+    int defaultButton_ = 0;
+    HWND lastFocus_ = nullptr;
     WindowSpec spec_;
     std::vector<Placed> controls_;
     GdiObject font_;
