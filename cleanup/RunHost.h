@@ -30,6 +30,8 @@ class RunHost {
 
     // Enables cmdQuit and gives it the focus.
     virtual void EnableQuit() = 0;
+    // Disables cmdQuit while the run works.
+    virtual void DisableQuit() = 0;
 
     // Handles the pending window events once.
     virtual void PumpEvents() = 0;

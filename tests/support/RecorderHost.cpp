@@ -55,6 +55,11 @@ void RecorderHost::EnableQuit() {
     events.push_back(L"enableQuit");
 }
 
+void RecorderHost::DisableQuit() {
+    quitEnabled = false;
+    events.push_back(L"disableQuit");
+}
+
 void RecorderHost::PumpEvents() {
     ++pumps;
     events.push_back(L"pump");

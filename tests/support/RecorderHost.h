@@ -20,7 +20,7 @@ class RecorderHost : public dr::RunHost {
 
     // Everything the run did, in order, one entry per call: "results:<line>",
     // "clear", "status:<text>", "pointer:<Default|Hourglass|ArrowHourglass|Custom>",
-    // "repaint", "enableQuit", "pump", "wait:<seconds>", "showEnd", "focusResults",
+    // "repaint", "enableQuit", "disableQuit", "pump", "wait:<seconds>", "showEnd", "focusResults",
     // "progExit".
     std::vector<std::wstring> events;
 
@@ -52,6 +52,7 @@ class RecorderHost : public dr::RunHost {
     void SetPointer(dr::MousePointer pointer) override;
     void RepaintWindow() override { events.push_back(L"repaint"); }
     void EnableQuit() override;
+    void DisableQuit() override;
     void PumpEvents() override;
     void Wait(float seconds) override;
     void ProgExit() override;
