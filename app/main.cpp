@@ -1,21 +1,51 @@
-// Entry point of Dustraven.
+// Entry point of Dustraven: the start-up procedure.
+#include "app/frmIntro.h"
+#include "cleanup/RunDriver.h"
+#include "cleanup/frmDustraven.h"
 #include "common/Events.h"
-#include "common/Window.h"
 #include "settings/Settings.h"
 
 #include <windows.h>
 #include <commctrl.h>
 
+#include <memory>
+
 namespace {
 
-// Shown until the real windows exist.
-class PlaceholderWindow : public dr::Window {
-  protected:
-    void OnCreate() override {
-        AddControl({1, L"STATIC", L"Dustraven", SS_CENTER, 0, 360, 360, 4275, 375});
+// The program's windows; they live as long as the program.
+struct Windows {
+    std::unique_ptr<dr::frmIntro> intro;
+    std::unique_ptr<dr::frmDustraven> main;
+
+    void ShowMain() {
+        main = std::make_unique<dr::frmDustraven>(dr::ProgramRunGlobals());
+        if (!main->Load()) {
+            ::PostQuitMessage(1);
+        }
     }
-    void OnDestroy() override { ::PostQuitMessage(0); }
+
+    void ShowIntro() {
+        intro = std::make_unique<dr::frmIntro>([this] { ShowMain(); });
+        if (!intro->Load()) {
+            ::PostQuitMessage(1);
+        }
+    }
 };
+
+// Shows the introduction, or the main window at once when the settings file
+// says the introduction is not wanted.
+void StartUp(Windows& windows) {
+    dr::IniFilePath = dr::DefaultIniFilePath();
+    if (dr::FileExists(dr::IniFilePath)) {
+        const std::wstring prompt =
+            dr::ReadIniString(dr::IniFilePath, dr::ini::kMain, dr::ini::kOpeningPrompt);
+        if (prompt != L"Y") {
+            windows.ShowMain();
+            return;
+        }
+    }
+    windows.ShowIntro();
+}
 
 } // namespace
 
@@ -23,15 +53,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_STANDARD_CLASSES};
     ::InitCommonControlsEx(&controls);
 
-    dr::IniFilePath = dr::DefaultIniFilePath();
-    PlaceholderWindow window;
-    dr::WindowSpec spec;
-    spec.caption = L"Dustraven";
-    spec.clientWidth = 4995;
-    spec.clientHeight = 1095;
-    if (!window.Create(spec, nullptr)) {
-        return 1;
-    }
-    window.Show();
+    Windows windows;
+    StartUp(windows);
     return dr::RunMessageLoop();
 }
