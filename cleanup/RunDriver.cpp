@@ -1,6 +1,7 @@
 #include "cleanup/RunDriver.h"
 
 #include "cleanup/Phases.h"
+#include "cleanup/RunTrap.h"
 #include "common/ProcLib.h"
 #include "common/Text.h"
 #include "settings/Settings.h"
@@ -40,7 +41,7 @@ template <typename Phase> bool Guarded(RunContext& run, Phase&& phase) {
         return true;
     } catch (const std::exception& failure) {
         if (run.values.TrapArmed) {
-            RunTrap(run);
+            TrapFailure(run);
             return true;
         }
         if (!run.host.IsClosed()) {
@@ -108,11 +109,6 @@ std::wstring LogBanner(std::wstring_view arguments, const SYSTEMTIME& now) {
 }
 
 std::wstring LogFilePath() { return ExeFolder() + L"\\Dustraven.log"; }
-
-void RunTrap(RunContext& run) {
-    run.Log(kTrapMessage);
-    run.values.FirefoxListFailed = true;
-}
 
 RunPhases ProgramPhases() {
     return RunPhases{&BuildProfileList, &VisitProfile, &WriteTotals, &EndRun};
