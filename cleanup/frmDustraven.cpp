@@ -58,8 +58,10 @@ void frmDustraven::OnCreate() {
                 360, 4215, 1815});
     AddControl({txtStatusMsg, L"EDIT", L"", ES_AUTOHSCROLL | WS_TABSTOP, 0, 360, 2280, 4455,
                 285});
-    AddControl({cmdQuit, L"BUTTON", L"&Quit", BS_PUSHBUTTON | WS_TABSTOP, 0, 2010, 2880, 975,
-                375});
+    // Quit starts disabled, as the run keeps it until its end: enabled, it
+    // tells that the run has ended.
+    AddControl({cmdQuit, L"BUTTON", L"&Quit", BS_PUSHBUTTON | WS_TABSTOP | WS_DISABLED, 0, 2010,
+                2880, 975, 375});
     // The results of a large run go beyond the default limit of an edit control.
     ::SendMessageW(Control(txtResults), EM_SETLIMITTEXT, 0, 0);
     MakeKeyProofTextBox(Control(txtResults), [this] { txtResults_Click(); });
