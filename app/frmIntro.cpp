@@ -7,6 +7,11 @@ namespace dr {
 
 using namespace IntroId;
 
+namespace {
+constexpr wchar_t kDoNotShowText[] = L"Do not show this dialog again (always run in auto mode)";
+constexpr int kCheckGap = 90; // twips between the check mark and its caption
+} // namespace
+
 bool frmIntro::Load() {
     WindowSpec spec;
     spec.caption = kAppTitle;
@@ -23,8 +28,21 @@ bool frmIntro::Load() {
 
 void frmIntro::OnCreate() {
     AddControl({lblIntro, L"STATIC", L"", SS_LEFT | SS_NOPREFIX, 0, 360, 360, 4455, 1095});
-    AddControl({chkDoNotShow, L"BUTTON", L"Do not show this dialog again (always run in auto mode)",
-                BS_AUTOCHECKBOX | WS_TABSTOP, 0, 360, 1680, 4335, 255});
+    // One line, as laid out for a narrow font. A system font too wide for the
+    // caption on one line would cut it off: the box then takes the label's
+    // width and two lines, around the same middle.
+    ControlSpec check{chkDoNotShow, L"BUTTON", kDoNotShowText, BS_AUTOCHECKBOX | WS_TABSTOP, 0,
+                      360, 1680, 4335, 255};
+    const SIZE caption = TextExtent(kDoNotShowText);
+    const int glyph = ::GetSystemMetricsForDpi(SM_CXMENUCHECK, dpi()) + Px(kCheckGap);
+    if (caption.cx + glyph > Px(check.width)) {
+        const int middle = check.top + check.height / 2;
+        check.style |= BS_MULTILINE;
+        check.width = 4455;
+        check.height = Twips(2 * caption.cy + 4);
+        check.top = middle - check.height / 2;
+    }
+    AddControl(check);
     AddControl({cmdProceed, L"BUTTON", L"&Proceed", BS_DEFPUSHBUTTON | WS_TABSTOP, 0, 1680,
                 2160, 855, 375});
     AddControl({cmdQuit, L"BUTTON", L"&Quit", BS_PUSHBUTTON | WS_TABSTOP, 0, 2640, 2160, 855,

@@ -1,5 +1,6 @@
 #include "cleanup/frmDustraven.h"
 
+#include "cleanup/EndOfRun.h"
 #include "cleanup/MainWindowIds.h"
 #include "common/Events.h"
 #include "common/Menu.h"
@@ -28,6 +29,7 @@ constexpr int kClientHeight = 3540;
 constexpr int kRuleLength = 5040;
 constexpr int kRuleGap = 10; // Line2 lies this far under Line1
 constexpr int kHairline = 15; // one pixel at 96 DPI
+constexpr int kEditMargins = 150; // room an edit control keeps beside its text
 
 } // namespace
 
@@ -56,8 +58,17 @@ void frmDustraven::OnCreate() {
     AddControl({txtResults, L"EDIT", L"",
                 ES_MULTILINE | ES_AUTOVSCROLL | WS_VSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE, 360,
                 360, 4215, 1815});
-    AddControl({txtStatusMsg, L"EDIT", L"", ES_AUTOHSCROLL | WS_TABSTOP, 0, 360, 2280, 4455,
-                285});
+    // One line high, as laid out for a narrow font. A system font too wide for
+    // the countdown text on one line would cut it off: the box then wraps it
+    // over two lines, in the room above Quit.
+    ControlSpec status{txtStatusMsg, L"EDIT", L"", ES_AUTOHSCROLL | WS_TABSTOP, 0, 360, 2280,
+                       4455, 285};
+    const SIZE countdown = TextExtent(end_text::CountdownText(10));
+    if (countdown.cx + Px(kEditMargins) > Px(status.width)) {
+        status.style = ES_MULTILINE | WS_TABSTOP;
+        status.height = Twips(2 * countdown.cy + 4);
+    }
+    AddControl(status);
     // Quit starts disabled, as the run keeps it until its end: enabled, it
     // tells that the run has ended.
     AddControl({cmdQuit, L"BUTTON", L"&Quit", BS_PUSHBUTTON | WS_TABSTOP | WS_DISABLED, 0, 2010,

@@ -144,6 +144,21 @@ void Window::RepaintControl(int id) {
     ::UpdateWindow(control);
 }
 
+SIZE Window::TextExtent(std::wstring_view text) const {
+    SIZE size{0, 0};
+    HDC dc = ::GetDC(hwnd_);
+    HGDIOBJ old = ::SelectObject(dc, font_.get());
+    ::GetTextExtentPoint32W(dc, text.data(), static_cast<int>(text.size()), &size);
+    if (text.empty()) {
+        TEXTMETRICW metrics{};
+        ::GetTextMetricsW(dc, &metrics);
+        size.cy = metrics.tmHeight;
+    }
+    ::SelectObject(dc, old);
+    ::ReleaseDC(hwnd_, dc);
+    return size;
+}
+
 void Window::RepaintAll() {
     ::RedrawWindow(hwnd_, nullptr, nullptr,
                    RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);

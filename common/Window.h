@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace dr {
@@ -46,6 +47,9 @@ class Window {
     HWND hwnd() const { return hwnd_; }
     UINT dpi() const { return dpi_; }
     int Px(int twips) const { return TwipsToPixels(twips, dpi_); }
+    int Twips(int pixels) const { return ::MulDiv(pixels, 1440, static_cast<int>(dpi_)); }
+    // The size in pixels of one line of text in the dialog font.
+    SIZE TextExtent(std::wstring_view text) const;
 
     // Creates the window hidden, centred on `owner` (the screen when null),
     // then calls OnCreate to add the controls.

@@ -90,7 +90,13 @@ TEST_F(MainWindowInProcess, HasTheHelpMenuAndItsControlsInPlace) {
         EXPECT_EQ(rect.left, window.Px(p.left)) << p.id;
         EXPECT_EQ(rect.top, window.Px(p.top)) << p.id;
         EXPECT_EQ(rect.right - rect.left, window.Px(p.width)) << p.id;
-        EXPECT_EQ(rect.bottom - rect.top, window.Px(p.height)) << p.id;
+        if (p.id == ids::txtStatusMsg) {
+            // Two lines high when the countdown text needs them in this font.
+            EXPECT_GE(rect.bottom - rect.top, window.Px(p.height)) << p.id;
+            EXPECT_LT(rect.bottom, window.Px(2880)) << "above Quit";
+        } else {
+            EXPECT_EQ(rect.bottom - rect.top, window.Px(p.height)) << p.id;
+        }
     }
     const LONG_PTR style = ::GetWindowLongPtrW(hwnd, GWL_STYLE);
     EXPECT_EQ(style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_THICKFRAME), 0);
