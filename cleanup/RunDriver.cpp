@@ -110,11 +110,6 @@ std::wstring LogBanner(std::wstring_view arguments, const SYSTEMTIME& now) {
 
 std::wstring LogFilePath() { return ExeFolder() + L"\\Dustraven.log"; }
 
-void RunTrap(RunContext& run) {
-    run.Log(kTrapMessage);
-    run.values.FirefoxListFailed = true;
-}
-
 RunPhases ProgramPhases() {
     return RunPhases{&BuildProfileList, &VisitProfile, &WriteTotals, &EndRun};
 }

@@ -24,8 +24,6 @@ inline constexpr wchar_t kNoLog[] = L"nolog";
 inline constexpr wchar_t kDebug[] = L"debug";
 } // namespace switches
 
-// The log line of the run's failure trap.
-inline constexpr wchar_t kTrapMessage[] = L"    directory read failed -- need to run as administrator";
 // Put before the log's path in the results box when the log cannot be written.
 inline constexpr wchar_t kLogNotWritten[] = L"The log file could not be written: ";
 // Put before the reason in the results box when a step fails before the trap is armed.
@@ -61,11 +59,6 @@ std::wstring LogBanner(std::wstring_view arguments, const SYSTEMTIME& now);
 
 // "Dustraven.log" beside the executable.
 std::wstring LogFilePath();
-
-// The run's failure trap, armed before the first Firefox profiles listing:
-// logs kTrapMessage and sets FirefoxListFailed. The run then goes on
-// (cleanup/RunTrap.h has the phases' side of it).
-void RunTrap(RunContext& run);
 
 // The phases the run calls, in order; normally those of cleanup/Phases.h.
 struct RunPhases {
