@@ -267,12 +267,4 @@ void CheckForUpdate(const UpdateSource& source, bool silent, bool& autoCheckWant
     }
 }
 
-void CheckForUpdateFromHelpMenu() {
-    bool autoCheckWanted = false;
-    CheckForUpdate(false, autoCheckWanted);
-    if (autoCheckWanted) {
-        WriteIniString(IniFilePath, ini::kMain, ini::kAutoUpdateCheck, L"Y");
-    }
-}
-
 } // namespace dr

@@ -82,9 +82,4 @@ UpdateSource RunningProgramSource();
 void CheckForUpdate(bool silent, bool& autoCheckWanted);
 void CheckForUpdate(const UpdateSource& source, bool silent, bool& autoCheckWanted);
 
-// The Help menu's "&Check For Update": the interactive check; when the user
-// asks for the check at every run start, "AutoUpdateCheck" becomes "Y" in the
-// settings file. Nothing else is ever written there.
-void CheckForUpdateFromHelpMenu();
-
 } // namespace dr

@@ -213,7 +213,7 @@ void HttpServer::Answer(std::uintptr_t handle) {
     if (SendAll(s, answer) && (request.method == "HEAD" || SendAll(s, response.body))) {
         // Let the client close first, so the port is free again at once.
         ::shutdown(s, SD_SEND);
-        SetTimeout(s, SO_RCVTIMEO, 2000);
+        SetTimeout(s, SO_RCVTIMEO, 300);
         while (::recv(s, buffer, sizeof(buffer), 0) > 0) {
         }
     }
