@@ -15,7 +15,8 @@ void UpdateDialog::ShowModalOver(HWND owner) {
         return;
     }
     Load();
-    lastFocus_ = Control(defaultButton_);
+    SetDefaultButton(defaultButton_);
+    SetInitialFocus(defaultButton_);
     ShowModal(owner);
 }
 
@@ -41,28 +42,6 @@ void UpdateDialog::OnDpiChanged() {
 
 LRESULT UpdateDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_ACTIVATE:
-        // The focus goes back to the control that had it, not to the frame.
-        if (LOWORD(wParam) == WA_INACTIVE) {
-            HWND focus = ::GetFocus();
-            if (focus != nullptr && ::IsChild(hwnd(), focus)) {
-                lastFocus_ = focus;
-            }
-        } else if (lastFocus_ != nullptr && ::IsWindow(lastFocus_)) {
-            ::SetFocus(lastFocus_);
-        }
-        return 0;
-    case DM_GETDEFID: {
-        // Enter clicks the focused push button, else the default one.
-        int id = defaultButton_;
-        HWND focus = ::GetFocus();
-        if (focus != nullptr && ::IsChild(hwnd(), focus) &&
-            (::SendMessageW(focus, WM_GETDLGCODE, 0, 0) &
-             (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) != 0) {
-            id = ::GetDlgCtrlID(focus);
-        }
-        return MAKELRESULT(id, DC_HASDEFID);
-    }
     case WM_COMMAND:
         if (LOWORD(wParam) == IDCANCEL) {
             OnClose(); // Escape

@@ -1,7 +1,7 @@
 // What the two update dialogs share: a modal dialog on the program's window
-// base that keeps the keyboard focus on its controls, answers Enter with its
-// default button (or the focused one) and Escape like its title-bar close,
-// and shows a picture from the program's icons at the size its twips give.
+// base that starts with the focus on its default button, answers Escape like
+// its title-bar close, and shows a picture from the program's icons at the
+// size its twips give.
 #pragma once
 
 #include "common/Handle.h"
@@ -35,7 +35,6 @@ class UpdateDialog : public Window {
     int widthTwips_;
     int heightTwips_;
     int defaultButton_;
-    HWND lastFocus_ = nullptr;
     int pictureControl_ = 0;
     int pictureResource_ = 0;
     IconHandle picture_;
