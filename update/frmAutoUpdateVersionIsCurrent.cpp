@@ -12,8 +12,9 @@ void frmAutoUpdateVersionIsCurrent::OnCreate() {
         {picCheckedShieldGreen, L"STATIC", L"", SS_ICON | SS_CENTERIMAGE | SS_REALSIZEIMAGE, 0, 240,
          360, kShieldTwips, kShieldTwips},
         {lblNoUPdatesAvailable, L"STATIC", L"", SS_LEFT | SS_NOPREFIX, 0, 1200, 360, 3495, 495},
+        // Two lines high: in the dialog font its text is wider than the box.
         {chkAutoCheck, L"BUTTON", L"Automatically check for updates in future",
-         WS_TABSTOP | BS_AUTOCHECKBOX, 0, 1200, 960, 3615, 375},
+         WS_TABSTOP | BS_AUTOCHECKBOX | BS_MULTILINE, 0, 1200, 960, 3615, 495},
         {cmdOK, L"BUTTON", L"&OK", WS_TABSTOP | BS_DEFPUSHBUTTON, 0, 3840, 1680, 855, 375},
     };
     for (const ControlSpec& control : controls) {

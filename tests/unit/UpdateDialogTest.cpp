@@ -27,6 +27,65 @@ void ExpectEverythingInside(const WindowSnapshot& seen) {
     }
 }
 
+// The texts of labels and check boxes that do not fit their control in the
+// control's own font (words wrap unless the control ends a long text with an
+// ellipsis; what wraps below the control is cut off).
+std::vector<std::wstring> CutOffTexts(HWND dialog) {
+    std::vector<std::wstring> cut;
+    for (HWND child = ::GetWindow(dialog, GW_CHILD); child != nullptr;
+         child = ::GetWindow(child, GW_HWNDNEXT)) {
+        wchar_t name[32] = L"";
+        ::GetClassNameW(child, name, 32);
+        const LONG style = ::GetWindowLongW(child, GWL_STYLE);
+        const bool label = ::lstrcmpiW(name, L"Static") == 0 && (style & SS_TYPEMASK) == SS_LEFT;
+        const bool checkBox =
+            ::lstrcmpiW(name, L"Button") == 0 && (style & BS_TYPEMASK) == BS_AUTOCHECKBOX;
+        if (!label && !checkBox) {
+            continue;
+        }
+        wchar_t text[256] = L"";
+        ::GetWindowTextW(child, text, 256);
+        RECT box;
+        ::GetClientRect(child, &box);
+        if (checkBox) {
+            box.right -= ::GetSystemMetrics(SM_CXMENUCHECK) + 6; // the box and its gap
+        }
+        RECT need = box;
+        HDC dc = ::GetDC(child);
+        const HGDIOBJ old =
+            ::SelectObject(dc, reinterpret_cast<HFONT>(::SendMessageW(child, WM_GETFONT, 0, 0)));
+        const bool wraps =
+            (label && (style & SS_ELLIPSISMASK) == 0) || (checkBox && (style & BS_MULTILINE) != 0);
+        ::DrawTextW(dc, text, -1, &need,
+                    DT_CALCRECT | DT_NOPREFIX | (wraps ? DT_WORDBREAK : DT_SINGLELINE));
+        ::SelectObject(dc, old);
+        ::ReleaseDC(child, dc);
+        if (need.bottom > box.bottom || need.right > box.right) {
+            cut.push_back(text);
+        }
+    }
+    return cut;
+}
+
+TEST(UpdateDialogs, NoTextIsCutOff) {
+    UpdateInfoRecord info = {L"Dustraven", L"32767.32767.32767", L"32767.32767.32767", L"", L""};
+    std::vector<std::wstring> cutNew, cutCurrent;
+    ThreadWindows windows;
+    windows.Then([&](HWND w) {
+        cutNew = CutOffTexts(w);
+        Click(w, NewVersion::cmdNo);
+    });
+    windows.Then([&](HWND w) {
+        cutCurrent = CutOffTexts(w);
+        Click(w, IsCurrent::cmdOK);
+    });
+    NewVersion(info).ShowModalOver(nullptr);
+    IsCurrent(info).ShowModalOver(nullptr);
+    ASSERT_EQ(windows.Seen().size(), 2u);
+    EXPECT_EQ(cutNew, std::vector<std::wstring>{});
+    EXPECT_EQ(cutCurrent, std::vector<std::wstring>{});
+}
+
 TEST(UpdateDialogs, NewVersionShowsBothVersionsAndItsQuestion) {
     UpdateInfoRecord info = Record();
     ThreadWindows windows;
