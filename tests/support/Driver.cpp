@@ -111,27 +111,6 @@ POINT FreeClientPoint(HWND window) {
     Fail("no free point in the window");
 }
 
-// Without a window manager (plain Xvfb), Wine waits up to two seconds for one
-// each time a managed window is hidden or destroyed. The program's windows are
-// made unmanaged under Wine, in the test prefix only: closing then takes
-// milliseconds. Windows itself ignores this key.
-void AvoidWaitingForAWindowManager() {
-    static bool done = false;
-    if (done) {
-        return;
-    }
-    HKEY key = nullptr;
-    if (::RegCreateKeyExW(HKEY_CURRENT_USER,
-                          L"Software\\Wine\\AppDefaults\\Dustraven.exe\\X11 Driver", 0, nullptr,
-                          0, KEY_SET_VALUE, nullptr, &key, nullptr) == ERROR_SUCCESS) {
-        static constexpr wchar_t kNo[] = L"N";
-        ::RegSetValueExW(key, L"Managed", 0, REG_SZ, reinterpret_cast<const BYTE*>(kNo),
-                         sizeof(kNo));
-        ::RegCloseKey(key);
-    }
-    done = true;
-}
-
 } // namespace
 
 std::wstring TestProgramFolder() {
@@ -166,7 +145,6 @@ std::optional<std::optional<std::wstring>> Environment::Find(std::wstring_view n
 // --- App -----------------------------------------------------------------
 
 App::App(bool withReadme) {
-    AvoidWaitingForAWindowManager();
     MakeDirs(AppFolder());
     const std::wstring from = TestProgramFolder();
     if (!::CopyFileW((from + L"\\Dustraven.exe").c_str(), ExePath().c_str(), FALSE)) {

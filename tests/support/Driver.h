@@ -18,11 +18,6 @@
 // "tester", and TEMP and TMP are that profile's AppData\Local\Temp. A run
 // therefore never cleans a folder outside the test's own folder.
 //
-// Under Wine, the program's windows are made unmanaged in the test prefix
-// (HKCU\Software\Wine\AppDefaults\Dustraven.exe\X11 Driver, Managed=N):
-// without a window manager Wine would otherwise wait two seconds each time a
-// window closes.
-//
 // Failures (a window that never comes, a program that does not start) throw
 // std::runtime_error, which GoogleTest reports with its message. A program
 // still running when the App goes is killed, so a test never hangs.
