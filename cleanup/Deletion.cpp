@@ -44,10 +44,10 @@ Listing ListFolder(std::wstring& longPath, std::vector<ListedEntry>& entries) {
         if (name[0] == L'.' && (name[1] == L'\0' || (name[1] == L'.' && name[2] == L'\0'))) {
             continue;
         }
-        entries.push_back({name, data.dwFileAttributes,
-                           static_cast<std::int64_t>(
-                               (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) |
-                               data.nFileSizeLow)});
+        entries.push_back(
+            {name, data.dwFileAttributes,
+             static_cast<std::int64_t>((static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) |
+                                       data.nFileSizeLow)});
     } while (::FindNextFileW(search.get(), &data));
     return ::GetLastError() == ERROR_NO_MORE_FILES ? Listing::Listed : Listing::Failed;
 }

@@ -18,10 +18,10 @@ std::wstring end_text::CountdownText(int seconds) {
 void WriteTotals(RunContext& run) {
     RunHost& host = run.host;
     host.UpdateResults(std::wstring(kTotals));
-    host.UpdateResults(std::wstring(L"  ").append(kFilesDeleted).append(
-        FormatCount(run.state.TotalFileCount)));
-    host.UpdateResults(std::wstring(L"  ").append(kBytesDeleted).append(
-        FormatCount(run.state.TotalByteCount)));
+    host.UpdateResults(
+        std::wstring(L"  ").append(kFilesDeleted).append(FormatCount(run.state.TotalFileCount)));
+    host.UpdateResults(
+        std::wstring(L"  ").append(kBytesDeleted).append(FormatCount(run.state.TotalByteCount)));
     host.ShowResultsEnd();
     if (run.globals.LogEnabled) {
         run.Log(L"");

@@ -33,7 +33,7 @@ Listing ListFirefoxProfiles(const std::wstring& folder, std::vector<std::wstring
     if (!search) {
         const DWORD error = ::GetLastError();
         return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? Listing::Missing
-                                                                               : Listing::Failed;
+                                                                              : Listing::Failed;
     }
     do {
         if ((data.dwFileAttributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) != 0 ||

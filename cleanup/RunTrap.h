@@ -16,7 +16,9 @@ namespace dr {
 inline constexpr std::wstring_view kDirectoryReadFailed =
     L"    directory read failed -- need to run as administrator";
 
-inline void ArmTrap(RunValues& values) { values.TrapArmed = true; }
+inline void ArmTrap(RunValues& values) {
+    values.TrapArmed = true;
+}
 
 // A step failed. Before the trap is armed the run simply goes on.
 inline void TrapFailure(RunContext& run) {

@@ -25,7 +25,8 @@ size_t RootLength(std::wstring_view path) {
     }
     if (path.starts_with(L"\\\\")) {
         const size_t server = path.find(L'\\', 2);
-        const size_t share = server == std::wstring_view::npos ? server : path.find(L'\\', server + 1);
+        const size_t share =
+            server == std::wstring_view::npos ? server : path.find(L'\\', server + 1);
         return share == std::wstring_view::npos ? path.size() : share + 1;
     }
     return 0;

@@ -160,20 +160,25 @@ void ExpectOnlyProtectedLeft(const Fixture& f) {
     EXPECT_TRUE(Exists(f.tester + kTif + L"\\hid.dat"));
     EXPECT_TRUE(Exists(f.tester + kLocal + L"\\Temp\\.hidden"));
     const std::wstring gone[] = {
-        f.alice + kLocal + L"\\Temp\\a1.tmp",     f.alice + kLocal + L"\\Temp\\a2.tmp",
-        f.alice + kTif + L"\\Content.IE5",        f.alice + kFirefox + L"\\a1.default\\Cache\\c",
+        f.alice + kLocal + L"\\Temp\\a1.tmp",
+        f.alice + kLocal + L"\\Temp\\a2.tmp",
+        f.alice + kTif + L"\\Content.IE5",
+        f.alice + kFirefox + L"\\a1.default\\Cache\\c",
         f.alice + kFirefox + L"\\a2.work\\OfflineCache\\o",
-        f.tester + kLocal + L"\\Temp\\t1.tmp",    f.tester + kLocal + L"\\Temp\\.hidden\\inner.tmp",
-        f.tester + kTif + L"\\x.htm",             f.tester + kFirefox + L"\\t2.dev\\Cache\\c",
-        f.systemTemp + L"\\s.tmp",                f.systemTmp + L"\\u.tmp",
+        f.tester + kLocal + L"\\Temp\\t1.tmp",
+        f.tester + kLocal + L"\\Temp\\.hidden\\inner.tmp",
+        f.tester + kTif + L"\\x.htm",
+        f.tester + kFirefox + L"\\t2.dev\\Cache\\c",
+        f.systemTemp + L"\\s.tmp",
+        f.systemTmp + L"\\u.tmp",
     };
     for (const auto& path : gone) {
         EXPECT_FALSE(Exists(path)) << dr::ToAnsi(path);
     }
     // Every target folder itself stays.
     for (const std::wstring& kept :
-         {f.alice + kLocal + L"\\Temp", f.alice + kTif, f.tester + kFirefox + L"\\t2.dev\\OfflineCache",
-          f.systemTemp, f.systemTmp}) {
+         {f.alice + kLocal + L"\\Temp", f.alice + kTif,
+          f.tester + kFirefox + L"\\t2.dev\\OfflineCache", f.systemTemp, f.systemTmp}) {
         EXPECT_TRUE(Exists(kept)) << dr::ToAnsi(kept);
     }
 }
@@ -335,7 +340,8 @@ TEST(Cleanup, EachOptionLeavesOutItsTargets) {
          L"U:alice Temp TIF U:tester Temp TIF TEMP TMP TOTALS"},
         {"currentuseronly", L"noauto currentuseronly", "",
          L"U:tester Temp TIF FF FF FF FF TEMP TMP TOTALS"},
-        {"settings", L"noauto", "[Options]\r\nTFNoDelete=Y\r\nFFNoDelete=Y\r\nCurrentUserOnly=Y\r\n",
+        {"settings", L"noauto",
+         "[Options]\r\nTFNoDelete=Y\r\nFFNoDelete=Y\r\nCurrentUserOnly=Y\r\n",
          L"U:tester TIF TOTALS"},
     };
     for (const auto& c : cases) {
@@ -353,7 +359,8 @@ TEST(Cleanup, EachOptionLeavesOutItsTargets) {
         EXPECT_EQ(Exists(f.tester + kLocal + L"\\Temp\\t1.tmp"), tempKept);
         EXPECT_EQ(Exists(f.systemTemp + L"\\s.tmp"), tempKept || !Contains(tokens, L"TEMP"));
         EXPECT_EQ(Exists(f.tester + kTif + L"\\x.htm"), !Contains(tokens, L"TIF"));
-        EXPECT_EQ(Exists(f.tester + kFirefox + L"\\t1.default\\Cache\\c"), !Contains(tokens, L"FF"));
+        EXPECT_EQ(Exists(f.tester + kFirefox + L"\\t1.default\\Cache\\c"),
+                  !Contains(tokens, L"FF"));
         EXPECT_EQ(Exists(f.alice + kLocal + L"\\Temp\\a1.tmp"),
                   tempKept || !Contains(tokens, L"alice"));
     }

@@ -147,16 +147,19 @@ bool RemoveLink(const std::wstring& link) {
 
 bool SetFolderAttributes(const std::wstring& folder, DWORD attributes) {
     const std::wstring unixFolder = UnixPath(folder);
-    if (unixFolder.empty() || (::GetFileAttributesW(folder.c_str()) & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+    if (unixFolder.empty() ||
+        (::GetFileAttributesW(folder.c_str()) & FILE_ATTRIBUTE_DIRECTORY) == 0) {
         return false;
     }
     const DWORD dos = attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
-    std::wstring command = L"chmod " + std::wstring(attributes & FILE_ATTRIBUTE_READONLY ? L"a-w" : L"u+w") +
+    std::wstring command = L"chmod " +
+                           std::wstring(attributes & FILE_ATTRIBUTE_READONLY ? L"a-w" : L"u+w") +
                            L" " + Quoted(unixFolder);
     if (dos != 0) {
-        command += L" && python3 -c 'import os,sys; os.setxattr(sys.argv[1], \\\"user.DOSATTRIB\\\", "
-                   L"sys.argv[2].encode())' " +
-                   Quoted(unixFolder) + L" " + Hex(dos);
+        command +=
+            L" && python3 -c 'import os,sys; os.setxattr(sys.argv[1], \\\"user.DOSATTRIB\\\", "
+            L"sys.argv[2].encode())' " +
+            Quoted(unixFolder) + L" " + Hex(dos);
     }
     return RunUnix(command);
 }
@@ -175,7 +178,8 @@ std::wstring MapDrive(const std::wstring& folder) {
         const wchar_t lower = static_cast<wchar_t>(letter - L'A' + L'a');
         const std::wstring root = std::wstring(1, letter) + L":\\";
         if (RunUnix(L"ln -s " + Quoted(unixFolder) + L" " + Quoted(dosDevices + lower + L":")) &&
-            WaitFor([&] { return ::GetFileAttributesW(root.c_str()) != INVALID_FILE_ATTRIBUTES; })) {
+            WaitFor(
+                [&] { return ::GetFileAttributesW(root.c_str()) != INVALID_FILE_ATTRIBUTES; })) {
             return root;
         }
     }

@@ -70,6 +70,8 @@ inline std::vector<std::wstring> ListingOrder(const std::wstring& folder) {
 }
 
 // The ANSI form of a text, as the log holds it.
-inline std::string Ansi(std::wstring_view text) { return dr::ToAnsi(text); }
+inline std::string Ansi(std::wstring_view text) {
+    return dr::ToAnsi(text);
+}
 
 } // namespace drtest

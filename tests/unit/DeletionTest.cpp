@@ -157,7 +157,8 @@ TEST_F(DeletionTest, HiddenSystemAndReadOnlyFoldersAreEmptiedButKept) {
             ASSERT_TRUE(drtest::SetFolderAttributes(target + L"\\" + name, attribute));
         }
         const DWORD set = ::GetFileAttributesW((target + L"\\" + name).c_str());
-        ASSERT_NE(set & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_READONLY), 0u)
+        ASSERT_NE(set & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_READONLY),
+                  0u)
             << drtest::Ansi(name);
     }
     OpenLog();
@@ -231,7 +232,8 @@ TEST(FileProcs, GetAttributeLettersInTheOrderAHRS) {
     EXPECT_EQ(GetAttributeLetters(dir / L"missing"), L"AHRS");
     EXPECT_EQ(GetAttributeLetters(dir.path()), L""); // the directory bit adds nothing
     MakeDirs(dir / L"h");
-    ASSERT_TRUE(drtest::SetFolderAttributes(dir / L"h", FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM));
+    ASSERT_TRUE(
+        drtest::SetFolderAttributes(dir / L"h", FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM));
     EXPECT_EQ(GetAttributeLetters(dir / L"h"), L"HS");
 }
 
@@ -303,10 +305,13 @@ TEST_F(DeletionTest, ATargetThatIsItselfALinkIsNotEntered) {
     state.TargetFolder = linked;
     OpenLog();
     DeleteDirectory(run, linked);
-    DeleteFile(run, linked + L"\\keep.txt"); // through the link: not a link itself under Wine
-    EXPECT_EQ(LogLines()[0], drtest::Ansi(L"  dele dir: " + linked));
-    EXPECT_EQ(LogLines()[1], drtest::Ansi(L"    link left in place: " + linked));
-    EXPECT_EQ(state.TargetFileCount, 1); // only the explicit single file
+    const auto log = LogLines();
+    EXPECT_EQ(log, (std::vector<std::string>{
+                       drtest::Ansi(L"  dele dir: " + linked),
+                       drtest::Ansi(L"    link left in place: " + linked),
+                   }));
+    EXPECT_EQ(state.TargetFileCount, 0);
+    EXPECT_EQ(drtest::ReadFile(outside + L"\\keep.txt"), "xxxxx");
     EXPECT_TRUE(Exists(outside));
 }
 
@@ -345,9 +350,10 @@ TEST_F(DeletionTest, UnusualNamesAndLongPathsAreDeleted) {
     EXPECT_NE(std::find(log.begin(), log.end(), "    deleted file: \\???.tmp"), log.end());
     EXPECT_NE(std::find(log.begin(), log.end(), "    deleted file: \\trail."), log.end());
     EXPECT_NE(std::find(log.begin(), log.end(), "    deleted folder: \\aux"), log.end());
-    EXPECT_EQ(std::count_if(log.begin(), log.end(),
-                            [](const std::string& line) { return line.find("failed") != line.npos; }),
-              0);
+    EXPECT_EQ(
+        std::count_if(log.begin(), log.end(),
+                      [](const std::string& line) { return line.find("failed") != line.npos; }),
+        0);
 }
 
 TEST_F(DeletionTest, AFileOfThreeGibibytesIsCountedWithItsTrueLength) {
@@ -422,9 +428,10 @@ TEST_F(VanishTest, EntriesThatVanishAfterTheListingArePassedOverAndTheRestIsHand
     EXPECT_TRUE(drtest::ListingOrder(target).empty()); // a and c emptied and removed
     EXPECT_EQ(state.TargetFileCount, 201);             // 200 of a, 1 of c
     const auto log = LogLines();
-    EXPECT_EQ(std::count_if(log.begin(), log.end(),
-                            [](const std::string& line) { return line.find("failed") != line.npos; }),
-              0);
+    EXPECT_EQ(
+        std::count_if(log.begin(), log.end(),
+                      [](const std::string& line) { return line.find("failed") != line.npos; }),
+        0);
     EXPECT_NE(std::find(log.begin(), log.end(), drtest::Ansi(L"  dele dir: " + target + L"\\b")),
               log.end());
     EXPECT_NE(std::find(log.begin(), log.end(), "    deleted file: \\c\\z.tmp"), log.end());
@@ -439,8 +446,8 @@ TEST_F(DeletionTest, ProgressDotsEveryHundredFilesFromOneToNineThenAgain) {
         {99, {}},
         {100, {L"."}},
         {1000,
-         {L".", L"..", L"...", L"....", L".....", L"......", L".......", L"........",
-          L".........", L"."}},
+         {L".", L"..", L"...", L"....", L".....", L"......", L".......", L"........", L".........",
+          L"."}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.files);

@@ -61,8 +61,8 @@ class PhasesTest : public CleanupFixture {
 };
 
 TEST_F(PhasesTest, TheProfileListLeavesOutSharedHiddenAndDottedNames) {
-    for (const wchar_t* name : {L"bob", L"alice", L"All Users", L"DEFAULT", L"public", L"Default User",
-                                L".config", L"john.smith", L"secret"}) {
+    for (const wchar_t* name : {L"bob", L"alice", L"All Users", L"DEFAULT", L"public",
+                                L"Default User", L".config", L"john.smith", L"secret"}) {
         MakeDirs(Profile(name));
     }
     WriteFile(Profile(L"plainfile"), 1); // not tested for being a folder
@@ -88,7 +88,8 @@ TEST_F(PhasesTest, NoProfileListWithoutAProfilesFolder) {
         {L"bob", L"No user profiles folder: USERPROFILE is bob"},
         {L"", L"No user profiles folder: USERPROFILE is "},
         {L"\\bob", L"No user profiles folder: USERPROFILE is \\bob"},
-        {sandbox / L"missing\\bob", L"User profiles folder cannot be listed: " + sandbox / L"missing"},
+        {sandbox / L"missing\\bob",
+         L"User profiles folder cannot be listed: " + sandbox / L"missing"},
     };
     for (const auto& c : cases) {
         values.UserProfile = c.userProfile;
@@ -110,7 +111,8 @@ TEST(ProfileLayout, VistaWin7AndWin10TakeTheNewerLayoutInAnyLetterCase) {
     const ProfileLayout modern = LayoutOf(L"C:\\Users", L"bob", true);
     EXPECT_EQ(modern.localFolder, L"C:\\Users\\bob\\AppData\\Local");
     EXPECT_EQ(modern.tifParent, L"C:\\Users\\bob\\AppData\\Local\\Microsoft\\Windows");
-    EXPECT_EQ(modern.firefoxProfiles, L"C:\\Users\\bob\\AppData\\Local\\Mozilla\\Firefox\\Profiles");
+    EXPECT_EQ(modern.firefoxProfiles,
+              L"C:\\Users\\bob\\AppData\\Local\\Mozilla\\Firefox\\Profiles");
     const ProfileLayout old = LayoutOf(L"C:\\Documents and Settings", L"bob", false);
     EXPECT_EQ(old.localFolder, L"C:\\Documents and Settings\\bob\\Local Settings");
     EXPECT_EQ(old.tifParent, L"C:\\Documents and Settings\\bob\\Local Settings");
@@ -127,8 +129,8 @@ TEST_F(PhasesTest, AProfileVisitReportsEachTargetInOrder) {
     WriteFile(FirefoxOf(L"bob") + L"\\p1.default\\OfflineCache\\o1", 11);
     WriteFile(FirefoxOf(L"bob") + L"\\p2.work\\Cache\\c2", 13);
     MakeDirs(FirefoxOf(L"bob") + L"\\p2.work\\OfflineCache"); // empty: zeros, kept
-    WriteFile(FirefoxOf(L"bob") + L"\\.hidden\\Cache\\h", 1);  // never looked into
-    WriteFile(FirefoxOf(L"bob") + L"\\profiles.ini", 1);       // a file: no Cache in it
+    WriteFile(FirefoxOf(L"bob") + L"\\.hidden\\Cache\\h", 1); // never looked into
+    WriteFile(FirefoxOf(L"bob") + L"\\profiles.ini", 1);      // a file: no Cache in it
     values.SystemTemp = sandbox / L"sysTEMP";
     values.SystemTmp = sandbox / L"sysTMP";
     WriteFile(values.SystemTemp + L"\\s1", 17);
@@ -213,19 +215,27 @@ TEST_F(PhasesTest, OptionsLeaveOutTheirTargets) {
         bool tf, tif, ff, currentOnly;
         std::vector<std::wstring> lines;
     };
-    const std::vector<std::wstring> bobTemp = {L"  Temp files deleted = 1", L"  Temp bytes deleted = 1",
-                                               L""};
+    const std::vector<std::wstring> bobTemp = {L"  Temp files deleted = 1",
+                                               L"  Temp bytes deleted = 1", L""};
     const Case cases[] = {
-        {"TFNoDelete", true, false, false, false,
+        {"TFNoDelete",
+         true,
+         false,
+         false,
+         false,
          {L"USER: alice", L"  Temporary Internet Files files deleted = 0",
-          L"  Temporary Internet Files bytes deleted = 0", L"", L"  Firefox cache files deleted = 1",
-          L"  Firefox cache bytes deleted = 1", L"", L"USER: bob",
-          L"  Temporary Internet Files files deleted = 0",
+          L"  Temporary Internet Files bytes deleted = 0", L"",
+          L"  Firefox cache files deleted = 1", L"  Firefox cache bytes deleted = 1", L"",
+          L"USER: bob", L"  Temporary Internet Files files deleted = 0",
           L"  Temporary Internet Files bytes deleted = 0", L""}},
-        {"TIFNoDelete and FFNoDelete", false, true, true, false,
-         {L"USER: alice", L"  Temp files deleted = 1", L"  Temp bytes deleted = 1", L"", L"USER: bob",
-          L"  Temp files deleted = 1", L"  Temp bytes deleted = 1", L"", L"  TEMP files deleted = 1",
-          L"  TEMP bytes deleted = 1", L""}},
+        {"TIFNoDelete and FFNoDelete",
+         false,
+         true,
+         true,
+         false,
+         {L"USER: alice", L"  Temp files deleted = 1", L"  Temp bytes deleted = 1", L"",
+          L"USER: bob", L"  Temp files deleted = 1", L"  Temp bytes deleted = 1", L"",
+          L"  TEMP files deleted = 1", L"  TEMP bytes deleted = 1", L""}},
         {"all three", true, true, true, false, {L"USER: alice", L"USER: bob"}},
         {"CurrentUserOnly", true, true, true, true, {L"USER: bob"}},
     };
@@ -301,11 +311,17 @@ TEST_F(PhasesTest, TempNamingTheProfilesTempFolderIsNotCleanedTwice) {
     const std::wstring outside = sandbox / L"sys";
     const Case cases[] = {
         {"both the profile's Temp", TempOf(L"bob"), TempOf(L"bob"), {}},
-        {"TEMP in its short form", shortTemp, outside,
+        {"TEMP in its short form",
+         shortTemp,
+         outside,
          {L"  TMP files deleted = 1", L"  TMP bytes deleted = 1", L""}},
-        {"the same folder outside", outside, outside,
+        {"the same folder outside",
+         outside,
+         outside,
          {L"  TEMP files deleted = 1", L"  TEMP bytes deleted = 1", L""}},
-        {"letter case differs", outside, ToUpper(outside),
+        {"letter case differs",
+         outside,
+         ToUpper(outside),
          {L"  TEMP files deleted = 1", L"  TEMP bytes deleted = 1", L"", L"  TMP files deleted = 0",
           L"  TMP bytes deleted = 0", L""}},
         {"TEMP unset", L"", outside, {L"  TMP files deleted = 1", L"  TMP bytes deleted = 1", L""}},
@@ -339,11 +355,21 @@ TEST_F(PhasesTest, TempAndTmpFollowTheCurrentUsersProfileOnly) {
     values.TIFNoDelete = values.FFNoDelete = true;
     values.TFNoDelete = false;
     RunProfiles();
-    const std::vector<std::wstring> expected = {
-        L"USER: alice", L"  Temp files deleted = 0", L"  Temp bytes deleted = 0", L"",
-        L"USER: bob",   L"  Temp files deleted = 0", L"  Temp bytes deleted = 0", L"",
-        L"  TEMP files deleted = 1", L"  TEMP bytes deleted = 1", L"",
-        L"USER: carol", L"  Temp files deleted = 0", L"  Temp bytes deleted = 0", L""};
+    const std::vector<std::wstring> expected = {L"USER: alice",
+                                                L"  Temp files deleted = 0",
+                                                L"  Temp bytes deleted = 0",
+                                                L"",
+                                                L"USER: bob",
+                                                L"  Temp files deleted = 0",
+                                                L"  Temp bytes deleted = 0",
+                                                L"",
+                                                L"  TEMP files deleted = 1",
+                                                L"  TEMP bytes deleted = 1",
+                                                L"",
+                                                L"USER: carol",
+                                                L"  Temp files deleted = 0",
+                                                L"  Temp bytes deleted = 0",
+                                                L""};
     EXPECT_EQ(host.lines, expected);
 }
 
@@ -356,7 +382,9 @@ TEST_F(PhasesTest, AnUnlistableFirefoxFolderGoesToTheTrapAndTheRunGoesOn) {
     const std::wstring unixLoop = drtest::UnixPath(profiles + L"\\..") + L"/Profiles";
     struct RemoveLoop {
         std::wstring unixPath;
-        ~RemoveLoop() { drtest::RunUnix(L"test -L '" + unixPath + L"' && rm -f '" + unixPath + L"'"); }
+        ~RemoveLoop() {
+            drtest::RunUnix(L"test -L '" + unixPath + L"' && rm -f '" + unixPath + L"'");
+        }
     } removeLoop{unixLoop};
     ASSERT_TRUE(drtest::RunUnix(L"ln -s Profiles '" + unixLoop + L"'"));
     WIN32_FIND_DATAW data;
@@ -408,7 +436,8 @@ TEST_F(PhasesTest, DangerousTempFoldersAreNotCleanedAndTheRunSaysWhy) {
     };
     const Case cases[] = {
         {drive, Profile(L"bob"), L"it is a drive root", L"it is a user profile folder"},
-        {drive.substr(0, 2), users + L"\\", L"it is a drive root", L"it is the user profiles folder"},
+        {drive.substr(0, 2), users + L"\\", L"it is a drive root",
+         L"it is the user profiles folder"},
         {Profile(L"alice"), GetShortPath(Profile(L"bob")), L"it is a user profile folder",
          L"it is a user profile folder"},
     };
@@ -497,12 +526,13 @@ TEST_F(PhasesTest, TotalsInTheResultsBoxAndTheSummaryInTheLog) {
     state.TotalFileCount = 1234567;
     state.TotalByteCount = 5LL << 30;
     WriteTotals(run);
-    EXPECT_EQ(host.lines, (std::vector<std::wstring>{L"USER: bob", L"TOTALS:",
-                                                     L"  files deleted = 1,234,567",
-                                                     L"  bytes deleted = 5,368,709,120"}));
+    EXPECT_EQ(host.lines,
+              (std::vector<std::wstring>{L"USER: bob", L"TOTALS:", L"  files deleted = 1,234,567",
+                                         L"  bytes deleted = 5,368,709,120"}));
     EXPECT_EQ(host.events.back(), L"showEnd");
-    EXPECT_EQ(LogLines(), Lines({L"", L"<<< SUMMARY >>>", L"", L"USER: bob", L"TOTALS:",
-                                 L"  files deleted = 1,234,567", L"  bytes deleted = 5,368,709,120"}));
+    EXPECT_EQ(LogLines(),
+              Lines({L"", L"<<< SUMMARY >>>", L"", L"USER: bob", L"TOTALS:",
+                     L"  files deleted = 1,234,567", L"  bytes deleted = 5,368,709,120"}));
 }
 
 TEST_F(PhasesTest, WithoutLoggingTheTotalsWriteNoLog) {
@@ -558,7 +588,8 @@ TEST_F(EndRunTest, AClickDuringTheCountdownKeepsTheWindowOpen) {
         }
     };
     EndRun(run);
-    EXPECT_EQ(host.statuses, (std::vector<std::wstring>{Countdown(10, 9)[0], Countdown(10, 9)[1], L""}));
+    EXPECT_EQ(host.statuses,
+              (std::vector<std::wstring>{Countdown(10, 9)[0], Countdown(10, 9)[1], L""}));
     EXPECT_EQ(host.waits.size(), 3u);
     EXPECT_EQ(host.progExits, 0);
     EXPECT_EQ(host.events.back(), L"focusResults");
