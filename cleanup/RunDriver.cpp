@@ -33,22 +33,19 @@ bool IsBlankOrTab(wchar_t c) { return c == L' ' || c == L'\t'; }
 
 // Runs one phase. Once the trap is armed, a failing phase is noted by the trap
 // and the run goes on with the next one. Before that, nothing is there to
-// catch it: the results box tells why, and the run goes to its end so that
-// the window can still close. Returns false in that case.
-template <typename Phase> bool Guarded(RunContext& run, Phase&& phase) {
+// catch it: the run skips to its end, so that the window can still close, and
+// the results box tells why. Returns that reason, or "" when the run goes on.
+template <typename Phase> std::wstring Guarded(RunContext& run, Phase&& phase) {
     try {
         phase();
-        return true;
     } catch (const std::exception& failure) {
-        if (run.values.TrapArmed) {
-            TrapFailure(run);
-            return true;
+        if (!run.values.TrapArmed) {
+            const std::wstring reason = FromAnsi(failure.what());
+            return reason.empty() ? L"?" : reason;
         }
-        if (!run.host.IsClosed()) {
-            run.host.UpdateResults(kRunStopped + FromAnsi(failure.what()));
-        }
-        return false;
+        TrapFailure(run);
     }
+    return {};
 }
 
 } // namespace
@@ -188,7 +185,7 @@ void RunCleanup(RunContext& run, const RunInputs& inputs) {
     values.UserProfile = Environment(L"USERPROFILE");
 
     const RunPhases& phases = inputs.Phases;
-    bool going = Guarded(run, [&] { phases.BuildProfileList(run); });
+    std::wstring stopped = Guarded(run, [&] { phases.BuildProfileList(run); });
 
     host.ClearResults();
     std::wstring version;
@@ -199,16 +196,18 @@ void RunCleanup(RunContext& run, const RunInputs& inputs) {
         host.UpdateResults(kLogNotWritten + inputs.LogFile);
     }
 
-    // By index: a phase may not add names, but the list must not be walked
-    // through iterators that a change could invalidate.
-    for (size_t i = 0; going && i < values.ProfileNames.size(); ++i) {
+    // By index and with a copy of each name: the phases may change the run's values.
+    for (size_t i = 0; stopped.empty() && i < values.ProfileNames.size(); ++i) {
         const std::wstring name = values.ProfileNames[i];
-        going = Guarded(run, [&] { phases.VisitProfile(run, name); });
+        stopped = Guarded(run, [&] { phases.VisitProfile(run, name); });
         run.Log(L"");
     }
 
-    if (going) {
-        Guarded(run, [&] { phases.WriteTotals(run); });
+    if (stopped.empty()) {
+        stopped = Guarded(run, [&] { phases.WriteTotals(run); });
+    }
+    if (!stopped.empty() && !host.IsClosed()) {
+        host.UpdateResults(kRunStopped + stopped);
     }
     if (globals.LogEnabled && !globals.LogFile.Flush() && !host.IsClosed()) {
         host.UpdateResults(kLogNotWritten + inputs.LogFile);

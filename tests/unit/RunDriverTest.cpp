@@ -339,16 +339,39 @@ TEST_F(RunDriverTest, OnceTheTrapIsArmedAFailingStepIsLoggedAndTheRunGoesOn) {
 }
 
 TEST_F(RunDriverTest, AFailureBeforeTheTrapIsArmedIsShownAndTheRunGoesToItsEnd) {
-    inputs.Phases.VisitProfile = [this](RunContext&, const std::wstring& name) {
-        host.events.push_back(L"phase:visit " + name);
-        throw std::runtime_error("out of memory");
-    };
-    RunCleanup(run, inputs);
-    const std::vector<std::wstring> phases = {L"phase:list", L"phase:visit alice",
-                                              L"phase:end"};
-    EXPECT_EQ(host.EventsStartingWith(L"phase:"), phases);
-    EXPECT_EQ(host.lines.back(), std::wstring(kRunStopped) + L"out of memory");
-    EXPECT_FALSE(values.FirefoxListFailed);
+    const auto fail = [](RunContext&) { throw std::runtime_error("out of memory"); };
+    const struct {
+        const char* phase;
+        std::vector<std::wstring> ran;
+    } cases[] = {{"list", {L"phase:end"}},
+                 {"visit", {L"phase:list", L"phase:visit alice", L"phase:end"}},
+                 {"totals", {L"phase:list", L"phase:visit alice", L"phase:visit bob", L"phase:end"}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.phase);
+        RunInputs failing = inputs;
+        const std::string phase = c.phase;
+        if (phase == "list") {
+            failing.Phases.BuildProfileList = fail;
+        } else if (phase == "visit") {
+            failing.Phases.VisitProfile = [this](RunContext&, const std::wstring& name) {
+                host.events.push_back(L"phase:visit " + name);
+                throw std::runtime_error("out of memory");
+            };
+        } else {
+            failing.Phases.WriteTotals = fail;
+        }
+        RunState s;
+        RunValues v;
+        RecorderHost h{&globals};
+        host.events.clear();
+        failing.Phases.EndRun = [this](RunContext&) { host.events.push_back(L"phase:end"); };
+        RunContext r{globals, s, v, h};
+        RunCleanup(r, failing);
+        EXPECT_EQ(host.EventsStartingWith(L"phase:"), c.ran);
+        ASSERT_FALSE(h.lines.empty());
+        EXPECT_EQ(h.lines.back(), std::wstring(kRunStopped) + L"out of memory");
+        EXPECT_FALSE(v.FirefoxListFailed);
+    }
 }
 
 } // namespace
