@@ -88,7 +88,7 @@ def count_files(path):
 
 
 class PeakMemory(threading.Thread):
-    """Follows the VmHWM of the process whose command line holds `marker`."""
+    """Follows the VmHWM of the process whose program name ends in `marker`."""
 
     def __init__(self, marker):
         super().__init__(daemon=True)
@@ -104,7 +104,8 @@ class PeakMemory(threading.Thread):
                     if p.isdigit():
                         try:
                             with open(f"/proc/{p}/cmdline", "rb") as f:
-                                if self.marker in f.read():
+                                # The program itself, not the launcher naming it.
+                                if f.read().split(b"\0")[0].endswith(self.marker):
                                     pid = p
                                     break
                         except OSError:
