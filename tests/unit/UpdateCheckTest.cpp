@@ -131,6 +131,26 @@ TEST_F(UpdateCheck, TheRecordIsFilledAfreshForTheDialogs) {
               L"A new version of Dustraven is available.");
 }
 
+TEST_F(UpdateCheck, YesOpensTheDownloadPageAndSaysSoWhenItCannot) {
+    // A page no program is registered for: nothing is started, and the
+    // user is told so.
+    ServeFile("Dustraven,2.4.0,x\r\n");
+    UpdateSource source = Source();
+    source.downloadPage = L"nosuchscheme:download";
+    ThreadWindows windows;
+    windows.Then([](HWND w) { Click(w, NewVersion::cmdYes); });
+    windows.Then([](HWND w) { ClickText(w, L"OK"); });
+    bool wanted = false;
+    CheckForUpdate(source, false, wanted);
+
+    EXPECT_EQ(UpdateInfo.DownloadIt, L"Y");
+    ASSERT_EQ(windows.Seen().size(), 2u);
+    EXPECT_EQ(windows.Seen()[0].caption, kNewCaption);
+    EXPECT_EQ(windows.Seen()[1].caption, L"Error");
+    EXPECT_NE(windows.Seen()[1].ChildWithText(L"Could not start browser!"), nullptr);
+    EXPECT_FALSE(windows.TimedOut());
+}
+
 TEST_F(UpdateCheck, AFailedDownloadIsReportedOnlyWhenInteractive) {
     UpdateSource unreachable = Source();
     unreachable.url = L"http://127.0.0.1:" + std::to_wstring(UnusedPort()) + L"/autoupdates/x";
