@@ -29,30 +29,6 @@ std::vector<HWND> VisibleTopLevelWindows() {
     return windows;
 }
 
-// Under Wine without a window manager, every closing of a captioned window
-// waits two seconds for a manager that never answers; unmanaged windows do
-// not. The setting is read when the process makes its first window, so it
-// is written before that, for this test program only, in the test prefix.
-void UnmanagedUnderWine() {
-    static bool done = false;
-    if (done || ::GetProcAddress(::GetModuleHandleW(L"ntdll.dll"), "wine_get_version") == nullptr) {
-        return;
-    }
-    wchar_t path[MAX_PATH];
-    const std::wstring exe(path, ::GetModuleFileNameW(nullptr, path, MAX_PATH));
-    const std::wstring key = L"Software\\Wine\\AppDefaults\\" +
-                             exe.substr(exe.find_last_of(L'\\') + 1) + L"\\X11 Driver";
-    HKEY handle = nullptr;
-    if (::RegCreateKeyExW(HKEY_CURRENT_USER, key.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr,
-                          &handle, nullptr) == ERROR_SUCCESS) {
-        static constexpr wchar_t kNo[] = L"N";
-        ::RegSetValueExW(handle, L"Managed", 0, REG_SZ, reinterpret_cast<const BYTE*>(kNo),
-                         sizeof(kNo));
-        ::RegCloseKey(handle);
-    }
-    done = true;
-}
-
 } // namespace
 
 const ChildWindow* WindowSnapshot::Child(int id) const {
@@ -116,7 +92,6 @@ WindowSnapshot Snapshot(HWND window) {
 }
 
 ThreadWindows::ThreadWindows(int limitMs) : limitMs_(limitMs) {
-    UnmanagedUnderWine();
     known_ = VisibleTopLevelWindows();
     deadline_ = ::GetTickCount() + static_cast<DWORD>(limitMs_);
     active = this;

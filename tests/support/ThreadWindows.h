@@ -3,11 +3,6 @@
 // loop, looks for each new visible top-level window, records what it shows
 // and acts on it. A window that no step handles within the time limit is
 // closed, so a test fails instead of hanging.
-//
-// Under Wine the test program's windows are made unmanaged in the test prefix
-// (HKCU\Software\Wine\AppDefaults\<test program>\X11 Driver, Managed=N):
-// without a window manager Wine would otherwise wait two seconds each time a
-// window closes.
 #pragma once
 
 #include <windows.h>
