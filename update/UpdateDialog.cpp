@@ -6,6 +6,10 @@ UpdateDialog::UpdateDialog(std::wstring caption, int widthTwips, int heightTwips
     : caption_(std::move(caption)), widthTwips_(widthTwips), heightTwips_(heightTwips),
       defaultButton_(defaultButton) {}
 
+UpdateDialog::~UpdateDialog() {
+    Destroy();
+}
+
 void UpdateDialog::ShowModalOver(HWND owner) {
     WindowSpec spec;
     spec.caption = caption_;
@@ -28,10 +32,12 @@ void UpdateDialog::SetPicture(int controlId, int resourceId) {
 
 void UpdateDialog::LoadPicture() {
     const int size = Px(kShieldTwips);
-    picture_.reset(static_cast<HICON>(::LoadImageW(
+    IconHandle picture(static_cast<HICON>(::LoadImageW(
         AppInstance(), MAKEINTRESOURCEW(pictureResource_), IMAGE_ICON, size, size, 0)));
-    ::SendMessageW(Control(pictureControl_), STM_SETICON, reinterpret_cast<WPARAM>(picture_.get()),
+    ::SendMessageW(Control(pictureControl_), STM_SETICON, reinterpret_cast<WPARAM>(picture.get()),
                    0);
+    // The old picture goes only once the control shows the new one.
+    picture_ = std::move(picture);
 }
 
 void UpdateDialog::OnDpiChanged() {

@@ -13,6 +13,10 @@ namespace dr {
 
 class UpdateDialog : public Window {
   public:
+    // A dialog still open (the program was asked to quit while it showed)
+    // is closed here, before its picture goes.
+    ~UpdateDialog() override;
+
     // Loads the dialog over `owner` (centred on it; the screen when null) and
     // returns once it is closed.
     void ShowModalOver(HWND owner);

@@ -19,6 +19,9 @@ class frmAutoUpdateVersionIsCurrent : public UpdateDialog {
     };
 
     explicit frmAutoUpdateVersionIsCurrent(UpdateInfoRecord& info);
+    // Closes a dialog still open while this class still handles its
+    // messages, so that QueryUnload runs for that close too.
+    ~frmAutoUpdateVersionIsCurrent() override { Destroy(); }
 
   protected:
     void OnCreate() override;

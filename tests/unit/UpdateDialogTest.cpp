@@ -190,6 +190,22 @@ TEST(UpdateDialogs, ATickedBoxIsRecordedHoweverTheDialogCloses) {
     }
 }
 
+TEST(UpdateDialogs, ATickedBoxIsRecordedWhenTheOwnerGoesAway) {
+    HWND owner = ::CreateWindowExW(0, L"STATIC", L"owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100,
+                                   100, 600, 400, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(owner, nullptr);
+    UpdateInfoRecord info = Record();
+    ThreadWindows windows;
+    windows.Then([owner](HWND w) {
+        Click(w, IsCurrent::chkAutoCheck);
+        ::PostMessageW(owner, WM_CLOSE, 0, 0); // takes the dialog with it
+    });
+    IsCurrent(info).ShowModalOver(owner);
+    EXPECT_FALSE(::IsWindow(owner));
+    EXPECT_EQ(info.AutoCheck, L"Y");
+    EXPECT_FALSE(windows.TimedOut());
+}
+
 TEST(UpdateDialogs, EachShowingStartsUnticked) {
     UpdateInfoRecord info = Record();
     ThreadWindows windows;
