@@ -3,7 +3,8 @@
 
 namespace dr {
 
-// Shows the About box modally; returns when it is closed.
+// Shows the About box modally over the active window; returns when it is
+// closed.
 void ShowAboutBox();
 
 } // namespace dr
