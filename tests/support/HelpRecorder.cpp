@@ -1,6 +1,7 @@
 #include "tests/support/HelpRecorder.h"
 
 #include "tests/support/TempDir.h"
+#include "tests/support/UnixSide.h"
 
 #include <windows.h>
 #include <shellapi.h>
@@ -46,25 +47,6 @@ bool RecordIfMarked() {
 }
 
 const bool recorded = RecordIfMarked();
-
-std::wstring UnixPath(const std::wstring& path) {
-    using ToUnix = char*(CDECL*)(const wchar_t*);
-    auto toUnix = reinterpret_cast<ToUnix>(reinterpret_cast<void*>(
-        ::GetProcAddress(::GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
-    if (toUnix == nullptr) {
-        throw std::runtime_error("not running under Wine");
-    }
-    char* unix = toUnix(path.c_str());
-    if (unix == nullptr) {
-        throw std::runtime_error("no Unix path");
-    }
-    std::wstring result;
-    for (const char* c = unix; *c != '\0'; ++c) {
-        result.push_back(static_cast<unsigned char>(*c));
-    }
-    ::HeapFree(::GetProcessHeap(), 0, unix);
-    return result;
-}
 
 constexpr wchar_t kBrowserKey[] = L"Software\\Wine\\WineBrowser";
 
@@ -135,10 +117,14 @@ BrowserRecorder::BrowserRecorder()
     const std::wstring script = dir_ / L"browser.sh";
     // Written whole, then renamed, so that a reader never sees half of it.
     const std::wstring out = UnixPath(output_);
+    const std::wstring unixScript = UnixPath(script);
+    if (out.empty() || unixScript.empty()) {
+        throw std::runtime_error("no Unix path for the browser recorder");
+    }
     std::wstring body =
         L"printf '%s' \"$1\" > '" + out + L".part' && mv '" + out + L".part' '" + out + L"'\n";
     WriteFile(script, std::string(body.begin(), body.end()));
-    const std::wstring command = L"/bin/sh \"" + UnixPath(script) + L"\"";
+    const std::wstring command = L"/bin/sh \"" + unixScript + L"\"";
     WriteSetting(L"Browsers", command);
     WriteSetting(L"Mailers", command);
 }
