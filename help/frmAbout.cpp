@@ -5,6 +5,7 @@
 #include "help/HelpMenu.h"
 #include "help/HelpResources.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <vector>
 
@@ -78,17 +79,31 @@ bool frmAbout::Create(HWND owner) {
 
 void frmAbout::OnCreate() {
     constexpr DWORD kText = SS_LEFT | SS_NOPREFIX;
-    constexpr DWORD kLink = SS_LEFT | SS_NOPREFIX | SS_NOTIFY;
+    // Links keep to one line: an address too long for its room ends in an
+    // ellipsis, and a click still opens all of it.
+    constexpr DWORD kLink = SS_LEFTNOWORDWRAP | SS_ENDELLIPSIS | SS_NOPREFIX | SS_NOTIFY;
+    constexpr int kButtonsLeft = 4245;
+    constexpr int kLinksLeft = 1200;
+    constexpr int kGap = 60;
     AddControl({picIcon, L"STATIC", L"", SS_ICON, 0, 240, 240, 480, 480});
     AddControl({lblTitle, L"STATIC", L"", kText, 0, 1050, 240, 4365, 480});
     AddControl({lblVersion, L"STATIC", L"", kText, 0, 1050, 780, 3885, 225});
     AddControl({lblDescription, L"STATIC", L"", kText, 0, 1050, 1290, 3885, 765});
-    AddControl({lblTechSupport, L"STATIC", L"Tech Support:", SS_LEFT, 0, 240, 2400, 1095, 255});
-    AddControl({lblWeb, L"STATIC", L"Web:", SS_LEFT, 0, 480, 2760, 615, 255});
-    AddControl({lblWebLink, L"STATIC", DR_PRODUCT_WEB_ADDRESS, kLink, 0, 1200, 2760, 2415, 255});
-    AddControl({lblEmail, L"STATIC", L"E-Mail:", SS_LEFT, 0, 480, 3120, 495, 255});
-    AddControl({lblEmailLink, L"STATIC", DR_SUPPORT_EMAIL, kLink, 0, 1200, 3120, 2295, 255});
-    AddControl({cmdOK, L"BUTTON", L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP, 0, 4245, 2625, 1260, 345});
+    AddControl(OneLine(
+        {lblTechSupport, L"STATIC", L"Tech Support:", SS_LEFTNOWORDWRAP, 0, 240, 2400, 1095, 255},
+        kButtonsLeft - kGap));
+    AddControl(OneLine({lblWeb, L"STATIC", L"Web:", SS_LEFTNOWORDWRAP, 0, 480, 2760, 615, 255},
+                       kLinksLeft - kGap));
+    AddControl(OneLine(
+        {lblWebLink, L"STATIC", DR_PRODUCT_WEB_ADDRESS, kLink, 0, kLinksLeft, 2760, 2415, 255},
+        kButtonsLeft - kGap));
+    AddControl(OneLine({lblEmail, L"STATIC", L"E-Mail:", SS_LEFTNOWORDWRAP, 0, 480, 3120, 495, 255},
+                       kLinksLeft - kGap));
+    AddControl(
+        OneLine({lblEmailLink, L"STATIC", DR_SUPPORT_EMAIL, kLink, 0, kLinksLeft, 3120, 2295, 255},
+                kButtonsLeft - kGap));
+    AddControl(
+        {cmdOK, L"BUTTON", L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP, 0, kButtonsLeft, 2625, 1260, 345});
     AddControl({cmdSysInfo, L"BUTTON", L"&System Info...", BS_PUSHBUTTON | WS_TABSTOP, 0, 4260,
                 3075, 1245, 345});
     ShowIcon();
@@ -103,6 +118,14 @@ void frmAbout::OnCreate() {
     }
     EmailHyperlink->CreateHyper(Control(lblEmailLink));
     ::SetFocus(Control(cmdOK));
+}
+
+ControlSpec frmAbout::OneLine(ControlSpec spec, int maxRight) const {
+    // The widths are those of a narrow system font; a wider one would wrap
+    // these one-line texts into a second line that does not show.
+    const int needed = Twips(TextExtent(spec.text).cx + 1);
+    spec.width = std::min(std::max(spec.width, needed), maxRight - spec.left);
+    return spec;
 }
 
 void frmAbout::ShowIcon() {

@@ -134,6 +134,35 @@ TEST(HelpAbout, TheAboutBoxShowsItsLinksAndButtons) {
     EXPECT_FALSE(FontOf(about.Control(frmAbout::lblWeb)).lfUnderline);
     ASSERT_TRUE(about.WebHyperlink && about.EmailHyperlink);
 
+    // One-line texts show whole in the system's font, and none runs into its
+    // neighbour on the right.
+    auto placeOf = [&about](int id) {
+        RECT box;
+        ::GetWindowRect(about.Control(id), &box);
+        ::MapWindowPoints(nullptr, about.hwnd(), reinterpret_cast<POINT*>(&box), 2);
+        return box;
+    };
+    auto textWidth = [&about](int id) {
+        HDC dc = ::GetDC(about.Control(id));
+        HGDIOBJ old = ::SelectObject(
+            dc, reinterpret_cast<HFONT>(::SendMessageW(about.Control(id), WM_GETFONT, 0, 0)));
+        const std::wstring text = about.ControlText(id);
+        SIZE size{};
+        ::GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+        ::SelectObject(dc, old);
+        ::ReleaseDC(about.Control(id), dc);
+        return size.cx;
+    };
+    for (int id :
+         {frmAbout::lblTechSupport, frmAbout::lblWeb, frmAbout::lblEmail, frmAbout::lblEmailLink}) {
+        const RECT place = placeOf(id);
+        EXPECT_GE(place.right - place.left, textWidth(id)) << id;
+    }
+    EXPECT_LT(placeOf(frmAbout::lblWeb).right, placeOf(frmAbout::lblWebLink).left);
+    EXPECT_LT(placeOf(frmAbout::lblEmail).right, placeOf(frmAbout::lblEmailLink).left);
+    EXPECT_LT(placeOf(frmAbout::lblWebLink).right, placeOf(frmAbout::cmdOK).left);
+    EXPECT_LT(placeOf(frmAbout::lblEmailLink).right, placeOf(frmAbout::cmdSysInfo).left);
+
     // Every control lies inside the window.
     RECT client;
     ::GetClientRect(about.hwnd(), &client);
