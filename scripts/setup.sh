@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   cmake make g++-mingw-w64-x86-64-posix mingw-w64-tools googletest
-  wine wine64 xvfb xauth x11-utils imagemagick file python3 procps
+  wine wine64 fonts-wine xvfb xauth x11-utils imagemagick file python3 procps
 )
 missing=()
 for p in "${packages[@]}"; do
