@@ -50,6 +50,15 @@ const bool recorded = RecordIfMarked();
 
 constexpr wchar_t kBrowserKey[] = L"Software\\Wine\\WineBrowser";
 
+bool KeyExists() {
+    HKEY key = nullptr;
+    if (::RegOpenKeyExW(HKEY_CURRENT_USER, kBrowserKey, 0, KEY_READ, &key) != ERROR_SUCCESS) {
+        return false;
+    }
+    ::RegCloseKey(key);
+    return true;
+}
+
 std::optional<std::wstring> ReadSetting(const wchar_t* name) {
     wchar_t buffer[1024] = {};
     DWORD size = sizeof(buffer);
@@ -112,8 +121,8 @@ std::optional<std::vector<std::wstring>> WaitForRecord(const std::wstring& recor
 }
 
 BrowserRecorder::BrowserRecorder()
-    : output_(dir_ / L"address.txt"), oldBrowsers_(ReadSetting(L"Browsers")),
-      oldMailers_(ReadSetting(L"Mailers")) {
+    : output_(dir_ / L"address.txt"), keyExisted_(KeyExists()),
+      oldBrowsers_(ReadSetting(L"Browsers")), oldMailers_(ReadSetting(L"Mailers")) {
     const std::wstring script = dir_ / L"browser.sh";
     // Written whole, then renamed, so that a reader never sees half of it.
     const std::wstring out = UnixPath(output_);
@@ -132,6 +141,9 @@ BrowserRecorder::BrowserRecorder()
 BrowserRecorder::~BrowserRecorder() {
     WriteSetting(L"Browsers", oldBrowsers_);
     WriteSetting(L"Mailers", oldMailers_);
+    if (!keyExisted_) {
+        ::RegDeleteKeyW(HKEY_CURRENT_USER, kBrowserKey);
+    }
 }
 
 std::optional<std::wstring> BrowserRecorder::Wait(std::chrono::milliseconds timeout) {

@@ -41,6 +41,7 @@ class BrowserRecorder {
   private:
     TempDir dir_;
     std::wstring output_;
+    bool keyExisted_;
     std::optional<std::wstring> oldBrowsers_;
     std::optional<std::wstring> oldMailers_;
 };

@@ -5,6 +5,20 @@
 namespace drtest {
 
 ScopedKey::ScopedKey(std::wstring path, HKEY root) : root_(root), path_(std::move(path)) {
+    // The first level of the path that is not there yet: from there down,
+    // everything is the test's own.
+    for (size_t end = path_.find(L'\\');; end = path_.find(L'\\', end + 1)) {
+        const std::wstring level = path_.substr(0, end);
+        HKEY existing = nullptr;
+        if (::RegOpenKeyExW(root_, level.c_str(), 0, KEY_READ, &existing) != ERROR_SUCCESS) {
+            created_ = level;
+            break;
+        }
+        ::RegCloseKey(existing);
+        if (end == std::wstring::npos) {
+            break;
+        }
+    }
     if (::RegCreateKeyExW(root_, path_.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key_,
                           nullptr) != ERROR_SUCCESS) {
         throw std::runtime_error("cannot create a test key");
@@ -15,6 +29,15 @@ ScopedKey::~ScopedKey() {
     ::RegCloseKey(key_);
     ::RegDeleteTreeW(root_, path_.c_str());
     ::RegDeleteKeyW(root_, path_.c_str());
+    // The parents made for it, from the bottom up, while they are empty
+    // (RegDeleteKey leaves a key that still has sub-keys).
+    std::wstring parent = path_;
+    while (!created_.empty() && created_.size() < parent.size()) {
+        parent.resize(parent.find_last_of(L'\\'));
+        if (::RegDeleteKeyW(root_, parent.c_str()) != ERROR_SUCCESS) {
+            break;
+        }
+    }
 }
 
 void ScopedKey::Set(const std::wstring& subKey, const std::wstring& name, DWORD type,

@@ -10,7 +10,8 @@
 
 namespace drtest {
 
-// A key that is deleted with everything in it when the object goes.
+// A key that is deleted with everything in it when the object goes, and so
+// are the parents it had to make.
 class ScopedKey {
   public:
     explicit ScopedKey(std::wstring path, HKEY root = HKEY_CURRENT_USER);
@@ -30,6 +31,7 @@ class ScopedKey {
   private:
     HKEY root_;
     std::wstring path_;
+    std::wstring created_; // the highest level made for it; "" when it was there
     HKEY key_ = nullptr;
 };
 
