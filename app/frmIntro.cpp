@@ -13,12 +13,12 @@ constexpr int kCheckGap = 90; // twips between the check mark and its caption
 } // namespace
 
 bool frmIntro::Load() {
-    WindowSpec spec;
-    spec.caption = kAppTitle;
+    WindowLayout layout;
+    layout.caption = kAppTitle;
     // The client area: as the whole window's size the buttons would not fit.
-    spec.clientWidth = 5145;
-    spec.clientHeight = 2820;
-    if (!Create(spec, nullptr)) {
+    layout.clientWidth = 5145;
+    layout.clientHeight = 2820;
+    if (!Create(layout, nullptr)) {
         return false;
     }
     Form_Load();
@@ -31,7 +31,7 @@ void frmIntro::OnCreate() {
     // One line, as laid out for a narrow font. A system font too wide for the
     // caption on one line would cut it off: the box then takes the label's
     // width and two lines, around the same middle.
-    ControlSpec check{chkDoNotShow, L"BUTTON", kDoNotShowText, BS_AUTOCHECKBOX | WS_TABSTOP, 0,
+    ControlLayout check{chkDoNotShow, L"BUTTON", kDoNotShowText, BS_AUTOCHECKBOX | WS_TABSTOP, 0,
                       360, 1680, 4335, 255};
     const SIZE caption = TextExtent(kDoNotShowText);
     const int glyph = ::GetSystemMetricsForDpi(SM_CXMENUCHECK, dpi()) + Px(kCheckGap);

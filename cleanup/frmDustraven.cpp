@@ -37,16 +37,16 @@ frmDustraven::frmDustraven(RunGlobals& globals, std::function<RunInputs()> input
     : globals_(globals), inputs_(std::move(inputs)) {}
 
 bool frmDustraven::Load() {
-    WindowSpec spec;
-    spec.caption = kAppTitle;
-    spec.clientWidth = kClientWidth;
-    spec.clientHeight = kClientHeight;
-    spec.menu = CreateMenuBar({{L"&Help",
+    WindowLayout layout;
+    layout.caption = kAppTitle;
+    layout.clientWidth = kClientWidth;
+    layout.clientHeight = kClientHeight;
+    layout.menu = CreateMenuBar({{L"&Help",
                                 {{mnuReadMeFile, L"&ReadMe file"},
                                  {mnuCheckForUpdate, L"&Check For Update"},
                                  {mnuAbout, L"&About"}}}});
-    if (!Create(spec, nullptr)) {
-        ::DestroyMenu(spec.menu);
+    if (!Create(layout, nullptr)) {
+        ::DestroyMenu(layout.menu);
         return false;
     }
     Form_Load();
@@ -61,7 +61,7 @@ void frmDustraven::OnCreate() {
     // One line high, as laid out for a narrow font. A system font too wide for
     // the countdown text on one line would cut it off: the box then wraps it
     // over two lines, in the room above Quit.
-    ControlSpec status{txtStatusMsg, L"EDIT", L"", ES_AUTOHSCROLL | WS_TABSTOP, 0, 360, 2280,
+    ControlLayout status{txtStatusMsg, L"EDIT", L"", ES_AUTOHSCROLL | WS_TABSTOP, 0, 360, 2280,
                        4455, 285};
     const SIZE countdown = TextExtent(end_text::CountdownText(10));
     if (countdown.cx + Px(kEditMargins) > Px(status.width)) {

@@ -18,7 +18,7 @@ struct MenuPopup {
     std::vector<MenuItem> items;
 };
 
-// A menu bar for WindowSpec::menu; the window destroys it with itself.
+// A menu bar for WindowLayout::menu; the window destroys it with itself.
 HMENU CreateMenuBar(const std::vector<MenuPopup>& popups);
 
 } // namespace dr

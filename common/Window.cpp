@@ -50,12 +50,12 @@ HICON AppIcon(int size) {
 
 Window::~Window() { Destroy(); }
 
-bool Window::Create(const WindowSpec& spec, HWND owner) {
+bool Window::Create(const WindowLayout& layout, HWND owner) {
     RegisterClassOnce();
-    spec_ = spec;
+    layout_ = layout;
     dpi_ = DpiForNewWindow(owner);
-    hwnd_ = ::CreateWindowExW(spec.exStyle, kClassName, spec.caption.c_str(), spec.style,
-                              CW_USEDEFAULT, CW_USEDEFAULT, 100, 100, owner, spec.menu,
+    hwnd_ = ::CreateWindowExW(layout.exStyle, kClassName, layout.caption.c_str(), layout.style,
+                              CW_USEDEFAULT, CW_USEDEFAULT, 100, 100, owner, layout.menu,
                               AppInstance(), nullptr);
     if (hwnd_ == nullptr) {
         return false;
@@ -100,28 +100,28 @@ void Window::MakeFont() {
 }
 
 void Window::Rescale() {
-    RECT frame{0, 0, Px(spec_.clientWidth), Px(spec_.clientHeight)};
-    if (!spec_.outerSize) {
-        ::AdjustWindowRectExForDpi(&frame, spec_.style, spec_.menu != nullptr, spec_.exStyle,
+    RECT frame{0, 0, Px(layout_.clientWidth), Px(layout_.clientHeight)};
+    if (!layout_.outerSize) {
+        ::AdjustWindowRectExForDpi(&frame, layout_.style, layout_.menu != nullptr, layout_.exStyle,
                                    dpi_);
     }
     ::SetWindowPos(hwnd_, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
                    SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     for (const Placed& placed : controls_) {
-        ::MoveWindow(placed.hwnd, Px(placed.spec.left), Px(placed.spec.top),
-                     Px(placed.spec.width), Px(placed.spec.height), TRUE);
+        ::MoveWindow(placed.hwnd, Px(placed.layout.left), Px(placed.layout.top),
+                     Px(placed.layout.width), Px(placed.layout.height), TRUE);
         ::SendMessageW(placed.hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), TRUE);
     }
 }
 
-HWND Window::AddControl(const ControlSpec& spec) {
+HWND Window::AddControl(const ControlLayout& layout) {
     HWND control = ::CreateWindowExW(
-        spec.exStyle, spec.className, spec.text.c_str(), WS_CHILD | WS_VISIBLE | spec.style,
-        Px(spec.left), Px(spec.top), Px(spec.width), Px(spec.height), hwnd_,
-        reinterpret_cast<HMENU>(static_cast<INT_PTR>(spec.id)), AppInstance(), nullptr);
+        layout.exStyle, layout.className, layout.text.c_str(), WS_CHILD | WS_VISIBLE | layout.style,
+        Px(layout.left), Px(layout.top), Px(layout.width), Px(layout.height), hwnd_,
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(layout.id)), AppInstance(), nullptr);
     if (control != nullptr) {
         ::SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
-        controls_.push_back({control, spec});
+        controls_.push_back({control, layout});
     }
     return control;
 }

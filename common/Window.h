@@ -19,7 +19,7 @@ inline constexpr wchar_t kAppTitle[] = L"Dustraven";
 // Twips to pixels at `dpi` (1440 twips = 1 inch = `dpi` pixels).
 int TwipsToPixels(int twips, UINT dpi);
 
-struct ControlSpec {
+struct ControlLayout {
     int id = 0;
     const wchar_t* className = L"STATIC"; // STATIC, BUTTON, EDIT, ...
     std::wstring text;
@@ -28,7 +28,7 @@ struct ControlSpec {
     int left = 0, top = 0, width = 0, height = 0; // twips
 };
 
-struct WindowSpec {
+struct WindowLayout {
     std::wstring caption;
     int clientWidth = 0, clientHeight = 0; // twips
     bool outerSize = false;                // the size is the whole window's, not the client area's
@@ -53,14 +53,14 @@ class Window {
 
     // Creates the window hidden, centred on `owner` (the screen when null),
     // then calls OnCreate to add the controls.
-    bool Create(const WindowSpec& spec, HWND owner);
+    bool Create(const WindowLayout& layout, HWND owner);
     void Show(int how = SW_SHOW);
     // Shows the created window modally over `owner` and returns when it is gone.
     void ShowModal(HWND owner);
     // Closes and destroys the window (no further messages reach it).
     void Destroy();
 
-    HWND AddControl(const ControlSpec& spec);
+    HWND AddControl(const ControlLayout& layout);
     HWND Control(int id) const { return ::GetDlgItem(hwnd_, id); }
     std::wstring ControlText(int id) const;
     void SetControlText(int id, const std::wstring& text);
@@ -103,7 +103,7 @@ class Window {
 
     struct Placed {
         HWND hwnd;
-        ControlSpec spec;
+        ControlLayout layout;
     };
     void SaveFocus();
     bool RestoreFocus();
@@ -113,7 +113,7 @@ class Window {
     int initialFocus_ = 0;
     int defaultButton_ = 0;
     HWND lastFocus_ = nullptr;
-    WindowSpec spec_;
+    WindowLayout layout_;
     std::vector<Placed> controls_;
     GdiObject font_;
 };

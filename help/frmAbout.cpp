@@ -67,14 +67,14 @@ frmAbout::~frmAbout() {
 }
 
 bool frmAbout::Create(HWND owner) {
-    WindowSpec spec;
-    spec.caption = std::wstring(L"About ") + kAppTitle;
-    spec.clientWidth = 5730;
-    spec.clientHeight = 3885;
-    spec.outerSize = true;
-    spec.style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
-    spec.exStyle = WS_EX_DLGMODALFRAME;
-    return Window::Create(spec, owner);
+    WindowLayout layout;
+    layout.caption = std::wstring(L"About ") + kAppTitle;
+    layout.clientWidth = 5730;
+    layout.clientHeight = 3885;
+    layout.outerSize = true;
+    layout.style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
+    layout.exStyle = WS_EX_DLGMODALFRAME;
+    return Window::Create(layout, owner);
 }
 
 void frmAbout::OnCreate() {
@@ -120,12 +120,12 @@ void frmAbout::OnCreate() {
     ::SetFocus(Control(cmdOK));
 }
 
-ControlSpec frmAbout::OneLine(ControlSpec spec, int maxRight) const {
+ControlLayout frmAbout::OneLine(ControlLayout layout, int maxRight) const {
     // The widths are those of a narrow system font; a wider one would wrap
     // these one-line texts into a second line that does not show.
-    const int needed = Twips(TextExtent(spec.text).cx + 1);
-    spec.width = std::min(std::max(spec.width, needed), maxRight - spec.left);
-    return spec;
+    const int needed = Twips(TextExtent(layout.text).cx + 1);
+    layout.width = std::min(std::max(layout.width, needed), maxRight - layout.left);
+    return layout;
 }
 
 void frmAbout::ShowIcon() {

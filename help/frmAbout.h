@@ -62,8 +62,8 @@ class frmAbout : public Window {
     void cmdOK_Click();
     void cmdSysInfo_Click();
     void PaintSeparator(HDC dc);
-    // `spec`, widened to fit its text on one line, up to `maxRight` (twips).
-    ControlSpec OneLine(ControlSpec spec, int maxRight) const;
+    // `layout`, widened to fit its text on one line, up to `maxRight` (twips).
+    ControlLayout OneLine(ControlLayout layout, int maxRight) const;
     void ShowIcon();
 
     GdiObject titleFont_;

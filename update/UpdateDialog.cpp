@@ -11,11 +11,11 @@ UpdateDialog::~UpdateDialog() {
 }
 
 void UpdateDialog::ShowModalOver(HWND owner) {
-    WindowSpec spec;
-    spec.caption = caption_;
-    spec.clientWidth = widthTwips_;
-    spec.clientHeight = heightTwips_;
-    if (!Create(spec, owner)) {
+    WindowLayout layout;
+    layout.caption = caption_;
+    layout.clientWidth = widthTwips_;
+    layout.clientHeight = heightTwips_;
+    if (!Create(layout, owner)) {
         return;
     }
     Load();

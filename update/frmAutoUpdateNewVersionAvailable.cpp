@@ -19,7 +19,7 @@ void frmAutoUpdateNewVersionAvailable::OnCreate() {
     // dialog font is wider than the one the original layout was made for, and
     // no text may be cut off. A version from the server too long even for
     // that ends in an ellipsis.
-    const ControlSpec controls[] = {
+    const ControlLayout controls[] = {
         {picWarningShieldGrey, L"STATIC", L"", SS_ICON | SS_CENTERIMAGE | SS_REALSIZEIMAGE, 0, 240,
          360, kShieldTwips, kShieldTwips},
         {lblNewVersionAvailable, L"STATIC", L"", kLabel, 0, 1320, 360, 4095, 255},
@@ -31,7 +31,7 @@ void frmAutoUpdateNewVersionAvailable::OnCreate() {
         {cmdYes, L"BUTTON", L"&Yes", kButton | BS_DEFPUSHBUTTON, 0, 3240, 2280, 975, 375},
         {cmdNo, L"BUTTON", L"&No", kButton, 0, 4560, 2280, 855, 375},
     };
-    for (const ControlSpec& control : controls) {
+    for (const ControlLayout& control : controls) {
         AddControl(control);
     }
     SetPicture(picWarningShieldGrey, IDI_WARNING_SHIELD_GREY);

@@ -8,7 +8,7 @@ frmAutoUpdateVersionIsCurrent::frmAutoUpdateVersionIsCurrent(UpdateInfoRecord& i
     : UpdateDialog(L"Version Is Current", 5085, 2355, cmdOK), info_(info) {}
 
 void frmAutoUpdateVersionIsCurrent::OnCreate() {
-    const ControlSpec controls[] = {
+    const ControlLayout controls[] = {
         {picCheckedShieldGreen, L"STATIC", L"", SS_ICON | SS_CENTERIMAGE | SS_REALSIZEIMAGE, 0, 240,
          360, kShieldTwips, kShieldTwips},
         {lblNoUPdatesAvailable, L"STATIC", L"", SS_LEFT | SS_NOPREFIX, 0, 1200, 360, 3495, 495},
@@ -17,7 +17,7 @@ void frmAutoUpdateVersionIsCurrent::OnCreate() {
          WS_TABSTOP | BS_AUTOCHECKBOX | BS_MULTILINE, 0, 1200, 960, 3615, 495},
         {cmdOK, L"BUTTON", L"&OK", WS_TABSTOP | BS_DEFPUSHBUTTON, 0, 3840, 1680, 855, 375},
     };
-    for (const ControlSpec& control : controls) {
+    for (const ControlLayout& control : controls) {
         AddControl(control);
     }
     SetPicture(picCheckedShieldGreen, IDI_CHECKED_SHIELD_GREEN);

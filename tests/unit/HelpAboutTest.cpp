@@ -54,11 +54,11 @@ LOGFONTW FontOf(HWND control) {
 class LabelsWindow : public Window {
   public:
     explicit LabelsWindow(bool withLabels = true) : withLabels_(withLabels) {
-        WindowSpec spec;
-        spec.caption = L"Before";
-        spec.clientWidth = 5000;
-        spec.clientHeight = 2000;
-        Create(spec, nullptr);
+        WindowLayout layout;
+        layout.caption = L"Before";
+        layout.clientWidth = 5000;
+        layout.clientHeight = 2000;
+        Create(layout, nullptr);
     }
 
   protected:

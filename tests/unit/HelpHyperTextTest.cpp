@@ -28,11 +28,11 @@ class LinkWindow : public Window {
     static constexpr int kSecond = 2;
 
     LinkWindow() {
-        WindowSpec spec;
-        spec.caption = L"Links";
-        spec.clientWidth = 4200;
-        spec.clientHeight = 1200;
-        Create(spec, nullptr);
+        WindowLayout layout;
+        layout.caption = L"Links";
+        layout.clientWidth = 4200;
+        layout.clientHeight = 1200;
+        Create(layout, nullptr);
     }
     HWND First() const { return Control(kFirst); }
     HWND Second() const { return Control(kSecond); }
