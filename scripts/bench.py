@@ -6,19 +6,23 @@
     python3 scripts/bench.py --sizes 2000 --runs 3
 
 Every contender empties the same generated tree inside a fixture profile's
-Temp folder (a fresh copy of one template per timed run):
+Temp folder (a fresh copy of one template per timed run). The fixture lies in
+memory (tmpfs, mapped into Wine as drive B:) unless --on-disk is given: the
+machine's virtual disk adds seconds of noise that belong to no contender.
 
   dustraven-log    Dustraven.exe nowait currentuseronly (logging on)
   dustraven-nolog  the same with nolog
   lean             lean_delete.exe: FindFirstFileExW (large fetch) + DeleteFileW + RemoveDirectoryW
-  rd               wine cmd /c rd /s /q (skipped at 100,000 files: it takes minutes)
+  rd               wine cmd /c rd /s /q (only up to --rd-max files: it takes minutes)
   rm               native rm -rf, outside Wine: the file system's floor
 
-Cleanup time: each contender is also timed on an empty Temp folder in the same
-runs, and its median there (process start, window, Dustraven's fixed two-second
-"nowait" pause before it ends) is subtracted from its median on the tree. So the
-figures compare the deleting itself. Peak memory is the kernel's high-water mark
-(VmHWM) of the Dustraven process, read until it exits.
+Cleanup time: each contender is also timed on an empty Temp folder (as many
+runs, interleaved, before the trees), and its median there (process start, window, Dustraven's fixed two-second
+"nowait" pause before it ends) is subtracted from its median on the tree, so
+the figures compare the deleting itself. Peak memory is the kernel's high-water
+mark (VmHWM) of the Dustraven process, read until it exits. The one-folder case
+of 100,000 files, run for Dustraven's memory, times Dustraven (logging on)
+only.
 """
 import argparse
 import os
@@ -34,9 +38,12 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 BUILD = os.path.join(ROOT, "build", "bench")
 BIN = os.path.join(BUILD, "bin")
 PREFIX = os.path.join(BUILD, "wineprefix")
-# The sandbox: C:\bench inside the benchmark's own Wine prefix.
-SANDBOX = os.path.join(PREFIX, "drive_c", "bench")
-WIN_SANDBOX = "C:\\bench"
+# The sandbox: a folder of the benchmark's own, seen by Wine as drive B:.
+# By default it lies in memory (tmpfs), so that the figures are those of the
+# programs and not of the machine's disk; --on-disk puts it in the build folder.
+DRIVE = "b:"
+WIN_SANDBOX = "B:"
+SANDBOX = None  # set in main()
 USER = "bench"
 TEMP_REL = ["Users", USER, "AppData", "Local", "Temp"]
 
@@ -146,6 +153,8 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--sizes", default="2000,20000,100000")
     parser.add_argument("--runs", type=int, default=5)
+    parser.add_argument("--on-disk", action="store_true",
+                        help="put the trees in the build folder instead of in memory")
     parser.add_argument("--only", default="", help="comma-separated contenders to time")
     parser.add_argument("--rd-max", type=int, default=20000,
                         help="largest size at which rd is timed")
@@ -160,13 +169,45 @@ def main():
     sh("wineserver", "-p")
     sh("wine", "cmd", "/c", "exit", stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
+    global SANDBOX
+    SANDBOX = (os.path.join(BUILD, "bench-sandbox") if args.on_disk
+               else f"/dev/shm/dustraven-bench-{os.getpid()}")
     os.makedirs(os.path.join(SANDBOX, "app"), exist_ok=True)
+    drive = os.path.join(PREFIX, "dosdevices", DRIVE)
+    if os.path.lexists(drive):
+        os.remove(drive)
+    os.symlink(SANDBOX, drive)
     shutil.copy(os.path.join(BIN, "Dustraven.exe"), os.path.join(SANDBOX, "app"))
     with open(os.path.join(SANDBOX, "app", "Dustraven.ini"), "w") as f:
         f.write("[Main]\r\nOpeningPrompt=N\r\n")
     temp_linux = os.path.join(SANDBOX, *TEMP_REL)
     temp_win = WIN_SANDBOX + "\\" + "\\".join(TEMP_REL)
-    template_root = os.path.join(BUILD, "bench-template")
+    template_root = SANDBOX + "-template"
+
+    def fresh_temp(tree_from=None):
+        if os.path.exists(temp_linux):
+            sh("chmod", "-R", "u+w", temp_linux)
+            shutil.rmtree(temp_linux)
+        os.makedirs(temp_linux)
+        if tree_from:
+            sh("cp", "-a", tree_from, os.path.join(temp_linux, "tree"))
+        else:
+            os.makedirs(os.path.join(temp_linux, "tree"))
+
+    # Start-up costs do not depend on the tree: measured once, interleaved,
+    # on an empty Temp folder.
+    starters, _ = contender_commands(temp_linux, temp_win, True)
+    if args.only:
+        starters = {k: v for k, v in starters.items() if k in args.only.split(",")}
+    empty = {k: [] for k in starters}
+    print("== start-up: every contender on an empty Temp folder", flush=True)
+    for run in range(args.runs):
+        for name, command in starters.items():
+            fresh_temp()
+            start = time.perf_counter()
+            subprocess.run(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                           check=False, timeout=600)
+            empty[name].append(time.perf_counter() - start)
 
     cases = [(int(s), False) for s in args.sizes.split(",")]
     if 100000 in [n for n, _ in cases]:
@@ -180,59 +221,51 @@ def main():
             protected = make_template(template, n, flat)
             commands, _ = contender_commands(temp_linux, temp_win, n <= args.rd_max and not flat)
             if flat:
-                commands = {k: v for k, v in commands.items() if k.startswith("dustraven") or k == "lean"}
+                commands = {k: v for k, v in commands.items() if k == "dustraven-log"}
             if args.only:
                 commands = {k: v for k, v in commands.items() if k in args.only.split(",")}
             times = {k: [] for k in commands}
-            empty = {k: [] for k in commands}
             peaks = []
             names = list(commands)
             for run in range(args.runs):
                 order = names[run % len(names):] + names[: run % len(names)]
                 for name in order:
-                    for kind in ("empty", "tree"):
-                        if os.path.exists(temp_linux):
-                            sh("chmod", "-R", "u+w", temp_linux)
-                            shutil.rmtree(temp_linux)
-                        os.makedirs(os.path.join(temp_linux, "tree"))
-                        if kind == "tree":
-                            shutil.rmtree(os.path.join(temp_linux, "tree"))
-                            sh("cp", "-a", template, os.path.join(temp_linux, "tree"))
-                        sh("sync")
-                        watcher = PeakMemory("Dustraven.exe") if name.startswith("dustraven") else None
-                        if watcher:
-                            watcher.start()
-                        start = time.perf_counter()
-                        subprocess.run(commands[name], stdout=subprocess.DEVNULL,
-                                       stderr=subprocess.DEVNULL, check=False, timeout=1800)
-                        elapsed = time.perf_counter() - start
-                        if watcher:
-                            watcher.stop.set()
-                            watcher.join()
-                        if kind == "empty":
-                            empty[name].append(elapsed)
-                            continue
-                        times[name].append(elapsed)
-                        left = count_files(os.path.join(temp_linux, "tree")) \
-                            if os.path.exists(os.path.join(temp_linux, "tree")) else 0
-                        expected = 0 if name in ("rm",) else protected
-                        if name == "rd":
-                            expected = left  # rd stops at what it cannot delete; reported, not checked
-                        if left != expected:
-                            print(f"  !! {name}: {left} files left, expected {expected}")
-                        if watcher:
-                            peaks.append(watcher.peak_kib)
-                        print(f"  run {run + 1} {name:16s} {elapsed:8.2f} s  ({left} files left)",
-                              flush=True)
+                    fresh_temp(template)
+                    sh("sync")
+                    watcher = PeakMemory("Dustraven.exe") if name.startswith("dustraven") else None
+                    if watcher:
+                        watcher.start()
+                    start = time.perf_counter()
+                    subprocess.run(commands[name], stdout=subprocess.DEVNULL,
+                                   stderr=subprocess.DEVNULL, check=False, timeout=1800)
+                    elapsed = time.perf_counter() - start
+                    if watcher:
+                        watcher.stop.set()
+                        watcher.join()
+                        peaks.append(watcher.peak_kib)
+                    times[name].append(elapsed)
+                    tree = os.path.join(temp_linux, "tree")
+                    left = count_files(tree) if os.path.exists(tree) else 0
+                    # rm and Wine's rd delete everything; the others must
+                    # leave exactly the read-only and hidden files.
+                    expected = {"rm": 0, "rd": 0}.get(name, protected)
+                    if left != expected:
+                        print(f"  !! {name}: {left} files left, expected {expected}")
+                    print(f"  run {run + 1} {name:16s} {elapsed:8.2f} s  ({left} files left)",
+                          flush=True)
             report.append((label, n, times, empty, peaks))
     finally:
         subprocess.run(["wineserver", "-k"], check=False)
-        if os.path.exists(SANDBOX):
+        drive = os.path.join(PREFIX, "dosdevices", DRIVE)
+        if os.path.islink(drive):
+            os.remove(drive)
+        if SANDBOX and os.path.exists(SANDBOX):
             subprocess.run(["chmod", "-R", "u+w", SANDBOX], check=False)
             shutil.rmtree(SANDBOX, ignore_errors=True)
         shutil.rmtree(template_root, ignore_errors=True)
 
     print("\n" + describe_machine())
+    print("Trees " + ("in the build folder, on disk" if args.on_disk else "in memory (tmpfs)"))
     print_report(report)
     return 0
 
@@ -260,7 +293,7 @@ def print_report(report):
         net = {}
         for name, values in times.items():
             med = statistics.median(values)
-            base = statistics.median(empty[name])
+            base = statistics.median(empty[name]) if empty.get(name) else 0.0
             net[name] = max(med - base, 1e-6)
             print(f"  {name:16s} {med:8.2f} {min(values):7.2f}..{max(values):<7.2f} {base:8.2f} "
                   f"{net[name]:8.2f} {n / net[name]:10,.0f}")
