@@ -88,6 +88,23 @@ std::string ReadFile(const std::wstring& path) {
     return content;
 }
 
+std::vector<std::wstring> ListNames(const std::wstring& folder) {
+    std::vector<std::wstring> names;
+    WIN32_FIND_DATAW data;
+    HANDLE search = ::FindFirstFileW(dr::ToLongPath(folder + L"\\*").c_str(), &data);
+    if (search == INVALID_HANDLE_VALUE) {
+        return names;
+    }
+    do {
+        const std::wstring name = data.cFileName;
+        if (name != L"." && name != L"..") {
+            names.push_back(name);
+        }
+    } while (::FindNextFileW(search, &data));
+    ::FindClose(search);
+    return names;
+}
+
 bool Exists(const std::wstring& path) {
     return ::GetFileAttributesW(dr::ToLongPath(path).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
@@ -108,19 +125,7 @@ void RemoveTree(const std::wstring& path) {
         ::DeleteFileW(longPath.c_str());
         return;
     }
-    std::vector<std::wstring> names;
-    WIN32_FIND_DATAW data;
-    HANDLE search = ::FindFirstFileW((longPath + L"\\*").c_str(), &data);
-    if (search != INVALID_HANDLE_VALUE) {
-        do {
-            const std::wstring name = data.cFileName;
-            if (name != L"." && name != L"..") {
-                names.push_back(name);
-            }
-        } while (::FindNextFileW(search, &data));
-        ::FindClose(search);
-    }
-    for (const auto& name : names) {
+    for (const auto& name : ListNames(longPath)) {
         RemoveTree(longPath + L"\\" + name);
     }
     ::RemoveDirectoryW(longPath.c_str());

@@ -3,6 +3,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace drtest {
 
@@ -27,6 +28,8 @@ void WriteFile(const std::wstring& path, std::string_view content);
 std::string ReadFile(const std::wstring& path);
 void MakeDirs(const std::wstring& path);
 bool Exists(const std::wstring& path);
+// The names in a folder, in the order the file system lists them.
+std::vector<std::wstring> ListNames(const std::wstring& folder);
 // Deletes a tree, clearing attributes first. Links are left in place.
 void RemoveTree(const std::wstring& path);
 

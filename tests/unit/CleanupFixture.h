@@ -53,20 +53,7 @@ class CleanupFixture : public ::testing::Test {
 
 // The names of a folder's entries in the order the system lists them.
 inline std::vector<std::wstring> ListingOrder(const std::wstring& folder) {
-    std::vector<std::wstring> names;
-    WIN32_FIND_DATAW data;
-    HANDLE search = ::FindFirstFileW(dr::ToLongPath(folder + L"\\*").c_str(), &data);
-    if (search == INVALID_HANDLE_VALUE) {
-        return names;
-    }
-    do {
-        const std::wstring name = data.cFileName;
-        if (name != L"." && name != L"..") {
-            names.push_back(name);
-        }
-    } while (::FindNextFileW(search, &data));
-    ::FindClose(search);
-    return names;
+    return drtest::ListNames(folder);
 }
 
 // The ANSI form of a text, as the log holds it.
