@@ -165,7 +165,7 @@ def main():
                                sys.executable, *sys.argv])
     setup()
     os.environ.update(WINEPREFIX=PREFIX, WINEDEBUG="-all",
-                      WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d")
+                      WINEDLLOVERRIDES="mscoree,mshtml=")
     sh("wineserver", "-p")
     sh("wine", "cmd", "/c", "exit", stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 

@@ -1,8 +1,9 @@
 # Shared settings for the scripts: sourced, not run.
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 export WINEDEBUG="${WINEDEBUG:--all}"
-# No Mono or Gecko install prompts, no desktop menu entries.
-export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=;winemenubuilder.exe=d}"
+# No Mono or Gecko install prompts. (Disabling winemenubuilder here would cost
+# every Wine process a second: the desktop process waits for it.)
+export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
 
 # build_dir NAME [cmake options...]: configures and builds into build/NAME.
 build_dir() {
