@@ -13,6 +13,8 @@ if [ ! -f "$WINEPREFIX/.txt-type" ]; then
   wine reg add 'HKLM\Software\Classes\txtfile\shell\open\command' /ve \
     /d 'C:\windows\notepad.exe "%1"' /f >/dev/null 2>&1
   touch "$WINEPREFIX/.txt-type"
+  # Let that session end: one begun without a display cannot show windows.
+  wineserver -w
 fi
 cd "$ROOT/build/run/bin"
 if [ -z "${DISPLAY:-}" ]; then
